@@ -3,4 +3,15 @@
 
 #include "engine/ZoruvorTypes.h"
 
+// Built-in defaults, used when nothing is stored and by the panels' Restore.
+namespace ZoruvorUtils {
+
+ColorSettings defaultColorMapping();
+CalculationSettings defaultGeneratorSettings();
+RenderSettings defaultViewSettings();
+// The framing of a fresh view of the given type.
+Position defaultPosition(const ZoruvorType &type);
+
+} // namespace ZoruvorUtils
+
 #endif // ZORUVORDEFAULTS_H

@@ -140,6 +140,9 @@ bool operator==(const CalculationSettings &a, const CalculationSettings &b);
 bool operator==(const Gradient &a, const Gradient &b);
 bool operator!=(const Gradient &a, const Gradient &b);
 
+// Stream formats (big-endian at version 11, set by the caller). Integer fields
+// travel as their low byte; readers assign only the fields present and leave
+// errors in the stream's status. A Gradient is read all or nothing.
 QDataStream &operator<<(QDataStream &s, const ZoruvorType &v);
 QDataStream &operator>>(QDataStream &s, ZoruvorType &v);
 QDataStream &operator<<(QDataStream &s, const Position &v);
