@@ -12,7 +12,7 @@
 class QDataStream;
 
 namespace ZoruvorMath {
-enum Formula { Normal = 0, Conjugate = 1, Absolute = 2, AbsoluteImaginary = 3 };
+enum Formula : int { Normal = 0, Conjugate = 1, Absolute = 2, AbsoluteImaginary = 3 };
 }
 
 // Plain value types of a fractal picture. A default-constructed value is all

@@ -1,0 +1,180 @@
+#include "engine/CalculationMethod.h"
+
+#include <cmath>
+
+namespace ZoruvorMath {
+
+const double BailoutLog = std::log(2.0 * std::log(64.0));
+
+double calculateResult(int maxIterations, int remaining, double r2, double d)
+{
+    if (remaining == 0)
+        return 0.0;
+    const int n = maxIterations - remaining;
+    return std::sqrt(n + (BailoutLog - std::log(std::log(std::sqrt(r2)))) / std::log(d));
+}
+
+namespace {
+
+// The loops count the iterations left, so the escape test is the only branch
+// besides the loop itself; a limit of 0 or less never enters them. A NaN
+// squared modulus fails the test and runs to the limit (0.0).
+
+template<int N, Formula F>
+inline double iterateFast(double x, double y, double cx, double cy, int maxIterations)
+{
+    for (int remaining = maxIterations; remaining > 0; --remaining) {
+        applyFold<F>(x, y);
+        if constexpr (N == 2) {
+            const double xx = x * x;
+            const double yy = y * y;
+            const double r2 = xx + yy;
+            if (r2 >= EscapeRadius2)
+                return calculateResult(maxIterations, remaining, r2, 2.0);
+            y = 2.0 * x * y + cy;
+            x = xx - yy + cx;
+        } else {
+            double px = x;
+            double py = y;
+            double r2;
+            calculatePower<N>(px, py, r2);
+            if (r2 >= EscapeRadius2)
+                return calculateResult(maxIterations, remaining, r2, double(N));
+            x = px + cx;
+            y = py + cy;
+        }
+    }
+    return 0.0;
+}
+
+template<Formula F>
+inline double iterateReal(double x, double y, double cx, double cy, double d, int maxIterations)
+{
+    for (int remaining = maxIterations; remaining > 0; --remaining) {
+        applyFold<F>(x, y);
+        const double r2 = x * x + y * y;
+        if (r2 >= EscapeRadius2)
+            return calculateResult(maxIterations, remaining, r2, d);
+        const double t = std::atan2(y, x);
+        const double m = std::exp(0.5 * d * std::log(r2));
+        x = m * std::cos(d * t) + cx;
+        y = m * std::sin(d * t) + cy;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+template<Formula F>
+double MandelbrotCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
+{
+    return iterateReal<F>(x, y, x, y, exponent, maxIterations);
+}
+
+template<Formula F>
+double JuliaCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
+{
+    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations);
+}
+
+template<int N, Formula F>
+double MandelbrotFastCalculationMethod<N, F>::operator()(
+    double x, double y, int maxIterations) const
+{
+    return iterateFast<N, F>(x, y, x, y, maxIterations);
+}
+
+template<int N, Formula F>
+double JuliaFastCalculationMethod<N, F>::operator()(double x, double y, int maxIterations) const
+{
+    return iterateFast<N, F>(x, y, cx, cy, maxIterations);
+}
+
+#define ZORUVOR_INSTANTIATE_METHODS(F)                                                             \
+    template class MandelbrotCalculationMethod<F>;                                                 \
+    template class JuliaCalculationMethod<F>;                                                      \
+    template class MandelbrotFastCalculationMethod<2, F>;                                          \
+    template class MandelbrotFastCalculationMethod<3, F>;                                          \
+    template class MandelbrotFastCalculationMethod<4, F>;                                          \
+    template class MandelbrotFastCalculationMethod<5, F>;                                          \
+    template class MandelbrotFastCalculationMethod<6, F>;                                          \
+    template class JuliaFastCalculationMethod<2, F>;                                               \
+    template class JuliaFastCalculationMethod<3, F>;                                               \
+    template class JuliaFastCalculationMethod<4, F>;                                               \
+    template class JuliaFastCalculationMethod<5, F>;                                               \
+    template class JuliaFastCalculationMethod<6, F>;
+ZORUVOR_INSTANTIATE_METHODS(Normal)
+ZORUVOR_INSTANTIATE_METHODS(Conjugate)
+ZORUVOR_INSTANTIATE_METHODS(Absolute)
+ZORUVOR_INSTANTIATE_METHODS(AbsoluteImaginary)
+#undef ZORUVOR_INSTANTIATE_METHODS
+
+std::unique_ptr<CalculationMethod> createMandelbrotCalculationMethod(
+    double exponent, Formula formula)
+{
+    MandelbrotParameters parameters;
+    parameters.exponent = exponent;
+    return FormulaProvider<MandelbrotCalculationMethod>::create(formula, parameters);
+}
+
+std::unique_ptr<CalculationMethod> createJuliaCalculationMethod(
+    double cx, double cy, double exponent, Formula formula)
+{
+    JuliaParameters parameters;
+    parameters.exponent = exponent;
+    parameters.cx = cx;
+    parameters.cy = cy;
+    return FormulaProvider<JuliaCalculationMethod>::create(formula, parameters);
+}
+
+std::unique_ptr<CalculationMethod> createMandelbrotFastCalculationMethod(
+    int exponent, Formula formula)
+{
+    return ExponentProvider<MandelbrotFastCalculationMethod>::create(
+        exponent, formula, MandelbrotFastParameters());
+}
+
+std::unique_ptr<CalculationMethod> createJuliaFastCalculationMethod(
+    double cx, double cy, int exponent, Formula formula)
+{
+    JuliaFastParameters parameters;
+    parameters.cx = cx;
+    parameters.cy = cy;
+    return ExponentProvider<JuliaFastCalculationMethod>::create(exponent, formula, parameters);
+}
+
+} // namespace ZoruvorMath
+
+namespace ZoruvorUtils {
+
+using namespace ZoruvorMath;
+
+std::unique_ptr<CalculationMethod> createCalculationMethod(const ZoruvorType &type)
+{
+    // A formula from a damaged file is refused here, before it is turned into
+    // the enumeration, whose values end at 3.
+    if (type.formula < Normal || type.formula > AbsoluteImaginary)
+        return nullptr;
+    const Formula formula = static_cast<Formula>(type.formula);
+    const double jx = type.juliaPoint.x();
+    const double jy = type.juliaPoint.y();
+
+    switch (type.exponentMode) {
+    case ZoruvorType::Real:
+        if (type.set == ZoruvorType::Mandelbrot)
+            return createMandelbrotCalculationMethod(type.realExponent, formula);
+        if (type.set == ZoruvorType::Julia)
+            return createJuliaCalculationMethod(jx, jy, type.realExponent, formula);
+        return nullptr;
+    case ZoruvorType::Integer:
+        if (type.set == ZoruvorType::Mandelbrot)
+            return createMandelbrotFastCalculationMethod(type.integerExponent, formula);
+        if (type.set == ZoruvorType::Julia)
+            return createJuliaFastCalculationMethod(jx, jy, type.integerExponent, formula);
+        return createJuliaFastCalculationMethod(0.0, 0.0, type.integerExponent, formula);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace ZoruvorUtils
