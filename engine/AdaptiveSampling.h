@@ -3,4 +3,61 @@
 
 #include "engine/ZoruvorTypes.h"
 
+// The three-step sampling of a window of a value buffer: every third sample in
+// both directions first, a bilinear fill between them, then exact values only
+// where neighbouring coarse samples differ. Stateless free functions; workers
+// call them on windows that do not overlap.
+namespace ZoruvorMath {
+
+class CalculationMethod;
+
+// Plane geometry of a window. Sample (row r, column j) lies at
+//   x = originX + cosStep * j + sinStep * r
+//   y = originY - sinStep * j + cosStep * r
+struct Input
+{
+    double originX = 0.0;
+    double originY = 0.0;
+    double sinStep = 0.0; // sin(angle) * sample spacing
+    double cosStep = 0.0; // cos(angle) * sample spacing
+};
+
+// A window of a value buffer: value (r, j) is data[r * stride + j]. Width and
+// height must be 3k + 1 so that the last row and column are coarse samples.
+struct Output
+{
+    double *data = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Upper bound of iterationLimit(): far above anything the interface offers
+// (depth 3.5 at zoom 15 gives 52018) yet small enough that no file or typed
+// value can stall a picture for hours or overflow an int.
+constexpr int MaxIterationLimit = 1 << 24;
+
+// The per-point iteration limit int(10^depth * max(zoom + 1.45, 1)), truncated
+// toward zero. A NaN or infinite depth or zoom gives 0; a product at or above
+// MaxIterationLimit (a huge finite depth included) gives MaxIterationLimit.
+int iterationLimit(double depth, double zoom);
+int iterationLimit(const CalculationSettings &settings, const Position &position);
+
+// Computes the samples whose row and column are both multiples of 3.
+void calculatePreview(
+    const Input &input, const Output &output, const CalculationMethod *method, int maxIterations);
+
+// Fills the other samples linearly from the coarse ones (rows, then columns).
+void interpolate(const Output &output);
+
+// Computes the in-between samples of every coarse pair that differs: exactly
+// one of the two inside (0.0), or their difference above threshold.
+void calculateDetails(const Input &input, const Output &output, const CalculationMethod *method,
+    int maxIterations, double threshold);
+
+// The difference test of a coarse pair; p is the left or upper sample.
+bool samplesDiffer(double p, double q, double threshold);
+
+} // namespace ZoruvorMath
+
 #endif // ADAPTIVESAMPLING_H
