@@ -1,0 +1,127 @@
+#ifndef IMAGECREATOR_H
+#define IMAGECREATOR_H
+
+#include "engine/Task.h"
+#include "engine/ZoruvorTypes.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class TaskManager;
+
+namespace ZoruvorMath {
+class CalculationMethod;
+struct Input;
+struct Output;
+} // namespace ZoruvorMath
+
+// Renders one complete picture off screen (image export, printing). The picture
+// is cut into horizontal strips of sample rows that overlap by two rows; each
+// strip is one unit of priority 1 on the work queue, sampled adaptively into a
+// buffer of its own and coloured into its rows of the shared RGB32 image.
+//
+// Use on the GUI thread: setResolution() (stop on false), the other setters,
+// connect progressChanged() and completed() queued (both are emitted on worker
+// threads with the generator's lock held), start(), wait for completed() in an
+// event loop, take image(), destroy. The setters take effect only before
+// start(). Destroying the generator at any time cancels its queued strips and
+// waits for the running ones; completed() is then not emitted.
+//
+// The generator must be destroyed before the work queue. If the queue goes
+// first all the same, its dropped strips are counted off (entriesDropped()),
+// aborted() is emitted and the destructor returns without waiting; start()
+// without a work queue renders on the calling thread.
+class ImageCreator : public QObject, public Task
+{
+    Q_OBJECT
+
+public:
+    // Bounds of an image side; larger requests are refused like an allocation
+    // that fails.
+    static constexpr int MaxImageSide = 32768;
+    // 1 GiB of RGB32 pixels (16384 x 16384).
+    static constexpr qint64 MaxImagePixels = qint64(1) << 28;
+    static constexpr int ColorTableSize = 16384;
+
+    explicit ImageCreator(QObject *parent = nullptr);
+    ~ImageCreator() override;
+
+    // Allocates the image and cuts the strips. False (and nothing to render)
+    // when the size is empty, beyond MaxImageSide or MaxImagePixels, or cannot
+    // be allocated; false and no change while a run is under way.
+    bool setResolution(const QSize &size);
+    void setParameters(const ZoruvorType &type, const Position &position);
+    // Without it the colour table is opaque black and the inside colour black.
+    void setColorSettings(
+        const Gradient &gradient, const QColor &background, const ColorSettings &mapping);
+    void setGeneratorSettings(const CalculationSettings &settings);
+    // Only the anti-aliasing is used.
+    void setViewSettings(const RenderSettings &settings);
+
+    // The number of strips: the range of progressChanged().
+    int totalTasks() const;
+    // Queues one unit per strip not yet rendered on ZoruvorServices::taskManager().
+    // With nothing to render, emits completed() at once. Ignored while running.
+    void start();
+    // The picture; complete once completed() has been emitted.
+    QImage image() const;
+
+    int priority() const override;
+    void executeTask() override;
+    void entriesDropped(int count) override;
+
+signals:
+    // The number of strips finished so far.
+    void progressChanged(int value);
+    // Once, after the last strip.
+    void completed();
+    // The work queue was destroyed with strips still queued: the picture will
+    // not be completed.
+    void aborted();
+
+protected:
+    // Fills every sample of a strip's buffer with the adaptive scheme. Runs on a
+    // worker thread without the generator's lock, only when the fractal type
+    // has a method (otherwise the strip stays all 0.0). A subclass may compute
+    // differently (benchmarks compare with computing every sample).
+    virtual void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
+        const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail) const;
+
+private:
+    void cutStrips(int width, int height);
+    // Called with the lock held; releases it for the sampling.
+    void calculateStrip(const QRect &strip, std::unique_lock<std::mutex> &locker);
+    void finishUnit();
+
+    ZoruvorType zoruvorType;
+    Position position;
+    std::unique_ptr<uint[]> colorTable;
+    QColor backgroundColor;
+    ColorSettings colorMapping;
+    CalculationSettings generatorSettings;
+    RenderSettings viewSettings;
+    int stripCount = 0; // totalTasks()
+
+    // Standard-library locks rather than QMutex: same behaviour, and visible to
+    // the thread sanitizer. mutex guards what follows and the image's pixels.
+    mutable std::mutex mutex;
+    QImage picture; // image()
+    QList<QRect> regions;
+    int outstanding = 0;
+    std::condition_variable waitCondition; // signalled when outstanding reaches 0
+    // Set by the destructor: running strips neither draw nor complete the run.
+    bool cancelled = false;
+    // The queue the strips were put on; cleared when it is destroyed.
+    QPointer<TaskManager> taskManager;
+};
+
+#endif // IMAGECREATOR_H

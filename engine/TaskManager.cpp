@@ -1,0 +1,145 @@
+#include "engine/TaskManager.h"
+
+#include "engine/Task.h"
+#include "engine/ZoruvorServices.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <algorithm>
+#include <system_error>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Background calculation must not compete with the GUI thread. (Qt's
+// QThread::LowPriority changes nothing under Linux's default scheduler, so
+// the worker lowers its own scheduling weight.)
+void prepareWorkerThread()
+{
+#ifdef Q_OS_LINUX
+    pthread_setname_np(pthread_self(), "ZoruvorWorker");
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, tid, std::min(nice + 5, 19));
+#endif
+}
+
+} // namespace
+
+TaskManager::TaskManager(QObject *parent)
+    : QObject(parent)
+{
+    const int cores = QThread::idealThreadCount();
+    startWorkers(cores > 0 ? cores : 1);
+}
+
+TaskManager::TaskManager(int workerCount, QObject *parent)
+    : QObject(parent)
+{
+    startWorkers(workerCount > 0 ? workerCount : 1);
+}
+
+void TaskManager::startWorkers(int count)
+{
+    workers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        try {
+            workers.emplace_back(&TaskManager::runWorker, this);
+        } catch (const std::system_error &) {
+            // Out of threads: work with the ones that started.
+            qWarning("TaskManager: could only start %d of %d worker threads", i, count);
+            break;
+        }
+    }
+}
+
+void TaskManager::runWorker()
+{
+    prepareWorkerThread();
+    while (executeTask()) { }
+}
+
+TaskManager::~TaskManager()
+{
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        stopping = true;
+        waitCondition.notify_all();
+    }
+    // A worker in the middle of a unit finishes it first.
+    for (std::thread &worker : workers)
+        worker.join();
+
+    if (ZoruvorServices::taskManager() == this)
+        ZoruvorServices::setTaskManager(nullptr);
+
+    // Entries left over never run. Tell their tasks so that none of them waits
+    // for them; the workers have ended, so only the calling thread is here, and
+    // no queue lock is held while the tasks take their own.
+    QList<Task *> dropped;
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        dropped.swap(entries);
+    }
+    QList<Task *> order;
+    QHash<Task *, int> counts;
+    for (Task *task : qAsConst(dropped)) {
+        if (!counts.contains(task))
+            order.append(task);
+        ++counts[task];
+    }
+    for (Task *task : qAsConst(order))
+        task->entriesDropped(counts.value(task));
+}
+
+void TaskManager::addTasks(Task *task, int count)
+{
+    if (!task || count <= 0)
+        return;
+    std::lock_guard<std::mutex> locker(mutex);
+    const int p = task->priority();
+    int i = 0;
+    while (i < entries.size() && entries.at(i)->priority() >= p)
+        ++i;
+    entries.reserve(entries.size() + count);
+    for (int k = 0; k < count; ++k)
+        entries.insert(i, task);
+    waitCondition.notify_all();
+}
+
+int TaskManager::cancelTasks(Task *task)
+{
+    std::lock_guard<std::mutex> locker(mutex);
+    return entries.removeAll(task);
+}
+
+int TaskManager::workerCount() const
+{
+    return int(workers.size());
+}
+
+bool TaskManager::executeTask()
+{
+    std::unique_lock<std::mutex> locker(mutex);
+    for (;;) {
+        if (stopping)
+            return false;
+        if (!entries.isEmpty())
+            break;
+        waitCondition.wait(locker);
+    }
+    Task *task = entries.takeFirst();
+    locker.unlock();
+    task->executeTask();
+    return true;
+}

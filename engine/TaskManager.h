@@ -1,0 +1,65 @@
+#ifndef TASKMANAGER_H
+#define TASKMANAGER_H
+
+#include <QList>
+#include <QObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Task;
+
+// The application-wide priority work queue: a fixed set of low-priority
+// worker threads that run queued Task entries, higher priority first and, among
+// equal priorities, first in, first out. The queue holds only pointers; it
+// never owns or locks a task.
+//
+// Lifetime: every task that queues entries must be destroyed before the queue
+// (the application deletes its calculating objects, windows and dialogs before
+// the work queue). Should the queue go first all the same, its destructor stops
+// and joins the workers, drops the remaining entries without running them and
+// reports them to their tasks with Task::entriesDropped(), and clears
+// ZoruvorServices::taskManager() if it is registered there; tasks therefore
+// reach the queue through ZoruvorServices::taskManager() or a QPointer and
+// skip cancelTasks() when it is gone, and nothing is left waiting.
+class TaskManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One worker per processor core (one when the count is unknown), each at
+    // low priority.
+    explicit TaskManager(QObject *parent = nullptr);
+    // A fixed number of workers (at least one), for tests and tools.
+    explicit TaskManager(int workerCount, QObject *parent = nullptr);
+    ~TaskManager() override;
+
+    // Queues `count` entries of `task` before the first entry of strictly lower
+    // priority and wakes the workers. Thread-safe.
+    void addTasks(Task *task, int count);
+    // Removes every queued entry of `task` and returns how many it removed.
+    // Units already taken by workers are not affected. Thread-safe.
+    int cancelTasks(Task *task);
+
+    int workerCount() const;
+
+private:
+    void startWorkers(int count);
+    // A worker's life: runs entries until executeTask() returns false.
+    void runWorker();
+    // Worker side: waits for an entry and runs it; false once stopping.
+    bool executeTask();
+
+    // Standard-library threads and locks rather than QThread and QMutex: the
+    // same behaviour, and visible to the thread sanitizer, which cannot see the
+    // synchronisation inside the uninstrumented Qt libraries.
+    std::vector<std::thread> workers;
+    bool stopping = false;
+    std::mutex mutex; // guards entries and stopping
+    QList<Task *> entries;
+    std::condition_variable waitCondition;
+};
+
+#endif // TASKMANAGER_H

@@ -1,0 +1,393 @@
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray written(ZoruvorModel &model, int kind)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!model.writeModel(&buffer, kind))
+        return QByteArray("write failed");
+    return bytes;
+}
+
+bool read(ZoruvorModel &model, const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    return model.readModel(&buffer);
+}
+
+// A document with something in every field.
+void fill(ZoruvorModel &model)
+{
+    AnimationSettings animation;
+    animation.enabled1 = true;
+    animation.speed1 = 0.5;
+    animation.speed2 = -0.25;
+    model.setAnimationSettings(animation);
+    ColorSettings mapping;
+    mapping.mirrored = true;
+    mapping.scale = 0.076;
+    mapping.offset = 0.5;
+    model.setColorMapping(mapping);
+    Gradient g;
+    g.red << QPointF(0, 0) << QPointF(1, 1);
+    g.green << QPointF(0, 1) << QPointF(0.5, 0) << QPointF(1, 1);
+    g.blue << QPointF(0, 0.25);
+    model.setGradient(g);
+    ZoruvorType type;
+    type.set = ZoruvorType::Julia;
+    type.juliaPoint = QPointF(0.5, -0.5);
+    type.exponentMode = ZoruvorType::Real;
+    type.realExponent = 2.5;
+    type.formula = ZoruvorMath::Conjugate;
+    Position position;
+    position.center = QPointF(-0.25, 0.125);
+    position.zoom = 1.5;
+    position.angle = 120;
+    model.setParameters(type, position);
+    model.setZoruvorSize(QSize(1024, 512));
+}
+
+// The document header and fields 3 to 8 of a new model: all zero.
+QByteArray defaultBody()
+{
+    return QByteArray(18 + 16 + 18, '\0') // animation settings, state, colour mapping
+        + QByteArray(12, '\0') // three empty curves
+        + QByteArray(32, '\0') // position
+        + QByteArray::fromHex("00000000"); // Mandelbrot, integer mode, exponent 0, formula 0
+}
+
+// Stops writing after a few bytes, like a full disk.
+class FailingDevice : public QIODevice
+{
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override { return len > 4 ? -1 : len; }
+};
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void defaultDocumentBytes_data();
+    void defaultDocumentBytes();
+    void roundTrip_data();
+    void roundTrip();
+    void oldDocumentGetsDefaultSize();
+    void otherVersionsReadAsTheyCome();
+    void damagedDocumentIsRefused_data();
+    void damagedDocumentIsRefused();
+    void readingTheShownDocumentChangesNothing();
+    void readingIsOneHistoryStep();
+    void switchedOffChannelPhaseBecomesZero();
+    void failedWriteKeepsFileAndVersion();
+
+private:
+    std::unique_ptr<QTemporaryDir> tempDir;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<ZoruvorSettings> settings;
+};
+
+void TestDocument::initTestCase()
+{
+    QCoreApplication::setOrganizationName("ZoruvorTests");
+    QCoreApplication::setApplicationName("tst_document");
+    registerDataStructures();
+    tempDir.reset(new QTemporaryDir);
+    QVERIFY(tempDir->isValid());
+    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
+    settings.reset(new ZoruvorSettings(store.get()));
+    ZoruvorServices::setSettings(settings.get());
+}
+
+void TestDocument::cleanupTestCase()
+{
+    ZoruvorServices::setSettings(nullptr);
+    settings.reset();
+    store.reset();
+}
+
+void TestDocument::defaultDocumentBytes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("old");
+    const QByteArray size = QByteArray::fromHex("00000320 00000258"); // 800 x 600
+    QTest::newRow("own version") << -1
+                                 << QByteArray::fromHex("66726163 000000c8") + defaultBody() + size
+                                 << false;
+    QTest::newRow("obsolete") << 1 << QByteArray::fromHex("66726163 00000064") + defaultBody()
+                              << true;
+    QTest::newRow("current") << 2 << QByteArray::fromHex("66726163 000000c8") + defaultBody() + size
+                             << false;
+}
+
+void TestDocument::defaultDocumentBytes()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, old);
+    ZoruvorModel model;
+    QCOMPARE(model.isOldFileType(kind), old);
+    const QByteArray out = written(model, kind);
+    QCOMPARE(out.toHex(), bytes.toHex());
+    QCOMPARE(out.size(), old ? 108 : 116);
+    // The version written becomes the document's.
+    QCOMPARE(model.isOldFileType(-1), old);
+    QCOMPARE(written(model, -1), bytes);
+}
+
+void TestDocument::roundTrip_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("200") << 2 << QSize(1024, 512);
+    QTest::newRow("100") << 1 << QSize(800, 600);
+}
+
+void TestDocument::roundTrip()
+{
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    ZoruvorModel source;
+    fill(source);
+    const QByteArray bytes = written(source, kind);
+
+    ZoruvorModel target;
+    target.setZoruvorSize(QSize(5, 5));
+    QSignalSpy sizeSpy(&target, &ZoruvorModel::zoruvorSizeChanged);
+    QSignalSpy animationSpy(&target, &ZoruvorModel::animationSettingsChanged);
+    QVERIFY(read(target, bytes));
+    QVERIFY(target.errorString().isEmpty());
+    QVERIFY(target.animationSettings() == source.animationSettings());
+    QVERIFY(target.colorMapping() == source.colorMapping());
+    QVERIFY(target.gradient() == source.gradient());
+    QVERIFY(target.zoruvorType() == source.zoruvorType());
+    QVERIFY(target.position() == source.position());
+    QCOMPARE(target.zoruvorSize(), size);
+    QCOMPARE(sizeSpy.count(), 1);
+    QCOMPARE(animationSpy.count(), 1);
+    QCOMPARE(target.fileFormatVersion(), kind == 1 ? 100 : 200);
+    // What was read writes back to the same bytes.
+    QCOMPARE(written(target, -1), bytes);
+}
+
+void TestDocument::oldDocumentGetsDefaultSize()
+{
+    // A version 100 document: header and the six value fields, no size.
+    const QByteArray bytes = QByteArray::fromHex("66726163 00000064") + defaultBody();
+    ZoruvorModel model;
+    model.setZoruvorSize(QSize(320, 240));
+    QSignalSpy spy(&model, &ZoruvorModel::zoruvorSizeChanged);
+    QVERIFY(read(model, bytes));
+    QCOMPARE(model.zoruvorSize(), QSize(800, 600));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(model.isOldFileType(-1));
+}
+
+void TestDocument::otherVersionsReadAsTheyCome()
+{
+    // 150: no size, kept as 150 and written again without one.
+    QByteArray v150 = QByteArray::fromHex("66726163 00000096") + defaultBody();
+    ZoruvorModel model;
+    QVERIFY(read(model, v150));
+    QCOMPARE(model.fileFormatVersion(), 150);
+    QVERIFY(model.isOldFileType(-1));
+    QCOMPARE(written(model, -1), v150);
+
+    // A negative version is read with a size (unsigned) but written without
+    // one (signed).
+    QByteArray negative = QByteArray::fromHex("66726163 ffffffff") + defaultBody();
+    QVERIFY(read(model, negative + QByteArray::fromHex("00000100 00000080")));
+    QCOMPARE(model.zoruvorSize(), QSize(256, 128));
+    QCOMPARE(written(model, -1), negative);
+
+    // 300 reads the size and ignores what follows.
+    QVERIFY(read(model,
+        QByteArray::fromHex("66726163 0000012c") + defaultBody()
+            + QByteArray::fromHex("00000010 00000020 deadbeef")));
+    QCOMPARE(model.zoruvorSize(), QSize(16, 32));
+}
+
+void TestDocument::damagedDocumentIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    ZoruvorModel source;
+    fill(source);
+    const QByteArray good = written(source, 2);
+    auto patched = [&good](int at, const char *hex) {
+        QByteArray b = good;
+        const QByteArray with = QByteArray::fromHex(hex);
+        b.replace(at, with.size(), with);
+        return b;
+    };
+    // Offsets: 8 animation settings (speed1 at 10), 26 state, 42 mapping,
+    // 60 gradient (red count), then red 2 points, green 3, blue 1 (96 bytes
+    // of points with 12 of counts), so the position starts at 168.
+    const int gradient = 60;
+    const int position = gradient + 12 + 6 * 16;
+    const int size = good.size() - 8;
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("bad magic") << patched(0, "66726164");
+    QTest::newRow("magic only") << QByteArray("frac");
+    QTest::newRow("no fields") << good.left(8);
+    QTest::newRow("truncated gradient") << good.left(gradient + 20);
+    QTest::newRow("truncated type") << good.left(position + 32 + 3);
+    QTest::newRow("truncated size") << good.left(size + 6);
+    QTest::newRow("gradient count beyond data") << patched(gradient, "00000100");
+    QTest::newRow("gradient count huge") << patched(gradient, "ffffffff");
+    QTest::newRow("width 0") << patched(size, "00000000");
+    QTest::newRow("width 10000") << patched(size, "00002710");
+    QTest::newRow("negative height") << patched(size + 4, "ffffffff");
+    QTest::newRow("height 10000") << patched(size + 4, "00002710");
+    QTest::newRow("nan zoom") << patched(position + 16, "7ff8000000000000");
+    QTest::newRow("infinite centre") << patched(position, "7ff0000000000000");
+    QTest::newRow("infinite speed") << patched(10, "7ff0000000000000");
+    QTest::newRow("nan phase") << patched(26, "fff8000000000000");
+}
+
+void TestDocument::damagedDocumentIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    fill(model);
+    model.setPosition(Position());
+    const QByteArray before = written(model, -1);
+    const int steps = model.backwardList().size();
+
+    QSignalSpy size(&model, &ZoruvorModel::zoruvorSizeChanged);
+    QSignalSpy position(&model, &ZoruvorModel::positionChanged);
+    QSignalSpy gradient(&model, &ZoruvorModel::gradientChanged);
+    QSignalSpy animation(&model, &ZoruvorModel::animationSettingsChanged);
+    QVERIFY(!read(model, bytes));
+    QVERIFY(!model.errorString().isEmpty());
+    QCOMPARE(size.count() + position.count() + gradient.count() + animation.count(), 0);
+    QCOMPARE(model.backwardList().size(), steps);
+    QCOMPARE(written(model, -1), before);
+}
+
+void TestDocument::readingTheShownDocumentChangesNothing()
+{
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    fill(model);
+    const QByteArray bytes = written(model, -1);
+    const int steps = model.backwardList().size();
+
+    QSignalSpy size(&model, &ZoruvorModel::zoruvorSizeChanged);
+    QSignalSpy navigation(&model, &ZoruvorModel::navigationChanged);
+    QSignalSpy type(&model, &ZoruvorModel::zoruvorTypeChanged);
+    QSignalSpy mapping(&model, &ZoruvorModel::colorMappingChanged);
+    QVERIFY(read(model, bytes));
+    QCOMPARE(size.count(), 1);
+    QCOMPARE(navigation.count() + type.count() + mapping.count(), 0);
+    QCOMPARE(model.backwardList().size(), steps);
+}
+
+void TestDocument::readingIsOneHistoryStep()
+{
+    ZoruvorModel source;
+    fill(source);
+    const QByteArray bytes = written(source, -1);
+
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    Position shown;
+    shown.center = QPointF(3, 4);
+    model.setPosition(shown);
+    const int steps = model.backwardList().size();
+    QVERIFY(read(model, bytes));
+    QCOMPARE(model.backwardList().size(), steps + 1);
+    QCOMPARE(model.backwardList().first().position.center, QPointF(3, 4));
+    model.navigateBackward();
+    QCOMPARE(model.position().center, QPointF(3, 4));
+}
+
+void TestDocument::switchedOffChannelPhaseBecomesZero()
+{
+    QByteArray bytes;
+    {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s << qint32(0x66726163) << qint32(200);
+        s.setVersion(QDataStream::Qt_4_5);
+        AnimationSettings settings; // both channels off
+        AnimationState state;
+        state.phase1 = 0.25;
+        state.phase2 = 0.75;
+        s << settings << state << ColorSettings() << Gradient() << Position() << ZoruvorType()
+          << qint32(800) << qint32(600);
+    }
+    ZoruvorModel model;
+    QVERIFY(read(model, bytes));
+    QCOMPARE(model.animationState().phase1, 0.0);
+    QCOMPARE(model.animationState().phase2, 0.0);
+}
+
+void TestDocument::failedWriteKeepsFileAndVersion()
+{
+    ZoruvorModel model;
+    QVERIFY(!model.isOldFileType(-1));
+
+    // A device that fails part-way.
+    FailingDevice failing;
+    QVERIFY(!model.writeModel(&failing, 1));
+    QVERIFY(!model.errorString().isEmpty());
+    QVERIFY(!model.isOldFileType(-1));
+
+    // A file that cannot be created.
+    QVERIFY(!model.writeModel(tempDir->filePath("missing/folder/doc.smz"), 1));
+    QVERIFY(!model.isOldFileType(-1));
+
+    // An existing file survives a write that does not complete.
+    const QString path = tempDir->filePath("doc.smx");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    QSaveFile save(path);
+    QVERIFY(save.open(QIODevice::WriteOnly));
+    save.cancelWriting();
+    QVERIFY(!model.writeModel(&save, 1));
+    QVERIFY(!model.isOldFileType(-1));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old contents"));
+    f.close();
+
+    // A good write replaces the file and takes the version.
+    QVERIFY(model.writeModel(path, 1));
+    QVERIFY(model.isOldFileType(-1));
+    ZoruvorModel other;
+    QVERIFY(other.readModel(path));
+    QVERIFY(other.isOldFileType(-1));
+    QVERIFY(!other.readModel(tempDir->filePath("nothing.smx")));
+    QVERIFY(!other.errorString().isEmpty());
+}
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,479 @@
+#include "engine/Colouring.h"
+#include "engine/ZoruvorDefaults.h"
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorRenderer.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+Position positionAt(double x, double zoom = 0.0)
+{
+    Position p;
+    p.center = QPointF(x, 0.25);
+    p.zoom = zoom;
+    return p;
+}
+
+ZoruvorType mandelbrot(int exponent)
+{
+    ZoruvorType t;
+    t.integerExponent = exponent;
+    return t;
+}
+
+// Counts every change signal of a model.
+struct Spies
+{
+    explicit Spies(ZoruvorModel *m)
+        : type(m, &ZoruvorModel::zoruvorTypeChanged)
+        , position(m, &ZoruvorModel::positionChanged)
+        , navigation(m, &ZoruvorModel::navigationChanged)
+        , gradient(m, &ZoruvorModel::gradientChanged)
+        , background(m, &ZoruvorModel::backgroundColorChanged)
+        , mapping(m, &ZoruvorModel::colorMappingChanged)
+        , generator(m, &ZoruvorModel::generatorSettingsChanged)
+        , view(m, &ZoruvorModel::viewSettingsChanged)
+        , size(m, &ZoruvorModel::zoruvorSizeChanged)
+        , hovering(m, &ZoruvorModel::hoveringChanged)
+        , tracking(m, &ZoruvorModel::trackingChanged)
+    { }
+    int total() const
+    {
+        return type.count() + position.count() + navigation.count() + gradient.count()
+            + background.count() + mapping.count() + generator.count() + view.count() + size.count()
+            + hovering.count() + tracking.count();
+    }
+    QSignalSpy type, position, navigation, gradient, background, mapping, generator, view, size,
+        hovering, tracking;
+};
+
+} // namespace
+
+class TestModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void firstModelWritesMissingDefaults();
+    void equalValuesEmitNothing();
+    void imageSizeIsAlwaysAnnounced();
+    void historyIsCappedAndForwardIsCleared();
+    void navigationOffRecordsNothing();
+    void setParametersIsOneStep();
+    void backAndForward();
+    void hoverAndTracking();
+    void storedDefaults();
+    void invalidStoredBackgroundBecomesBlack();
+    void formulaText_data();
+    void formulaText();
+    void animationPhases_data();
+    void animationPhases();
+
+private:
+    std::unique_ptr<QTemporaryDir> tempDir;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<ZoruvorSettings> settings;
+};
+
+void TestModel::initTestCase()
+{
+    QCoreApplication::setOrganizationName("ZoruvorTests");
+    QCoreApplication::setApplicationName("tst_model");
+    registerDataStructures();
+    tempDir.reset(new QTemporaryDir);
+    QVERIFY(tempDir->isValid());
+    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
+    settings.reset(new ZoruvorSettings(store.get()));
+    ZoruvorServices::setSettings(settings.get());
+}
+
+void TestModel::cleanupTestCase()
+{
+    ZoruvorServices::setSettings(nullptr);
+    settings.reset();
+    store.reset();
+}
+
+void TestModel::firstModelWritesMissingDefaults()
+{
+    // Must run before any other model of this process.
+    ColorSettings mine;
+    mine.scale = 0.5;
+    settings->setValue("ColorSettings", QVariant::fromValue(mine));
+    settings->setZoruvorSize(QSize(640, 480));
+
+    {
+        ZoruvorModel first;
+        QCOMPARE(first.zoruvorSize(), QSize(640, 480));
+        QVERIFY(first.renderer());
+        QCOMPARE(first.renderer()->model(), &first);
+        QCOMPARE(first.fileFormatVersion(), 200);
+        QVERIFY(!first.isNavigationEnabled());
+    }
+    QCOMPARE(settings->value("ColorSettings").value<ColorSettings>().scale, 0.5);
+    QVERIFY(settings->value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
+    QVERIFY(settings->value("CalculationSettings").value<CalculationSettings>()
+        == ZoruvorUtils::defaultGeneratorSettings());
+    QVERIFY(settings->value("RenderSettings").value<RenderSettings>()
+        == ZoruvorUtils::defaultViewSettings());
+
+    // Later models write nothing.
+    store->remove("MainSettings");
+    ZoruvorModel second;
+    QVERIFY(!settings->contains("Gradient", "MainSettings"));
+    QVERIFY(!settings->contains("RenderSettings", "MainSettings"));
+    settings->setZoruvorSize(QSize(800, 600));
+}
+
+void TestModel::equalValuesEmitNothing()
+{
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    model.setPosition(positionAt(0.1, 1.0));
+    model.setZoruvorType(mandelbrot(3));
+    model.setGradient(ZoruvorUtils::defaultGradient());
+    model.setBackgroundColor(Qt::red);
+    model.setColorMapping(ZoruvorUtils::defaultColorMapping());
+    model.setGeneratorSettings(ZoruvorUtils::defaultGeneratorSettings());
+    model.setViewSettings(ZoruvorUtils::defaultViewSettings());
+    const int steps = model.backwardList().size();
+
+    Spies spies(&model);
+    model.setPosition(positionAt(0.1, 1.0 + 1e-13)); // within the tolerance
+    ZoruvorType sameType = mandelbrot(3);
+    sameType.realExponent = 7; // unused in the integer mode
+    model.setZoruvorType(sameType);
+    model.setParameters(sameType, positionAt(0.1, 1.0));
+    model.setGradient(ZoruvorUtils::defaultGradient());
+    model.setBackgroundColor(QColor(255, 0, 0));
+    model.setColorMapping(ZoruvorUtils::defaultColorMapping());
+    model.setColorSettings(
+        ZoruvorUtils::defaultGradient(), Qt::red, ZoruvorUtils::defaultColorMapping());
+    model.setGeneratorSettings(ZoruvorUtils::defaultGeneratorSettings());
+    model.setViewSettings(ZoruvorUtils::defaultViewSettings());
+    model.setNavigationEnabled(true);
+    QCOMPARE(spies.total(), 0);
+    QCOMPARE(model.backwardList().size(), steps);
+
+    // A real change emits once; setColorSettings announces all three.
+    ColorSettings mapping = ZoruvorUtils::defaultColorMapping();
+    mapping.offset = 0.25;
+    model.setColorSettings(ZoruvorUtils::defaultGradient(), Qt::red, mapping);
+    QCOMPARE(spies.gradient.count(), 1);
+    QCOMPARE(spies.background.count(), 1);
+    QCOMPARE(spies.mapping.count(), 1);
+    QCOMPARE(model.colorMapping().offset, 0.25);
+}
+
+void TestModel::imageSizeIsAlwaysAnnounced()
+{
+    ZoruvorModel model;
+    QSignalSpy spy(&model, &ZoruvorModel::zoruvorSizeChanged);
+    model.setZoruvorSize(model.zoruvorSize());
+    model.setZoruvorSize(QSize(300, 200));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toSize(), QSize(300, 200));
+    model.loadDefaultZoruvorSize();
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(model.zoruvorSize(), QSize(800, 600));
+}
+
+void TestModel::historyIsCappedAndForwardIsCleared()
+{
+    ZoruvorModel model;
+    QSignalSpy navigation(&model, &ZoruvorModel::navigationChanged);
+    model.setNavigationEnabled(true);
+    QCOMPARE(navigation.count(), 1);
+    for (int i = 1; i <= 101; ++i)
+        model.setPosition(positionAt(i));
+    QCOMPARE(model.backwardList().size(), ZoruvorModel::MaxNavigationSteps);
+    QCOMPARE(model.backwardList().first().position.center.x(), 100.0);
+    // The oldest step, the initial all-zero position, is gone.
+    QCOMPARE(model.backwardList().last().position.center.x(), 1.0);
+
+    model.navigateBackward();
+    model.navigateBackward();
+    QCOMPARE(model.position().center.x(), 99.0);
+    QCOMPARE(model.forwardList().size(), 2);
+    QCOMPARE(model.backwardList().size(), 98);
+    QVERIFY(model.canNavigateForward());
+
+    model.setPosition(positionAt(500));
+    QVERIFY(model.forwardList().isEmpty());
+    QVERIFY(!model.canNavigateForward());
+    QCOMPARE(model.backwardList().first().position.center.x(), 99.0);
+
+    // Switching navigation off and on empties both lists.
+    model.setNavigationEnabled(false);
+    QVERIFY(!model.canNavigateBackward());
+    model.setNavigationEnabled(true);
+    QVERIFY(model.backwardList().isEmpty());
+}
+
+void TestModel::navigationOffRecordsNothing()
+{
+    ZoruvorModel model;
+    QSignalSpy navigation(&model, &ZoruvorModel::navigationChanged);
+    QSignalSpy position(&model, &ZoruvorModel::positionChanged);
+    model.setPosition(positionAt(1));
+    model.setPosition(positionAt(2));
+    QCOMPARE(position.count(), 2);
+    QCOMPARE(navigation.count(), 0);
+    QVERIFY(model.backwardList().isEmpty());
+    model.navigateBackward();
+    QCOMPARE(model.position().center.x(), 2.0);
+
+    // Back on an empty list does nothing either.
+    model.setNavigationEnabled(true);
+    navigation.clear();
+    position.clear();
+    model.navigateBackward();
+    model.navigateForward();
+    QCOMPARE(navigation.count() + position.count(), 0);
+}
+
+void TestModel::setParametersIsOneStep()
+{
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    model.setZoruvorType(mandelbrot(2));
+    model.setPosition(positionAt(1));
+    const int steps = model.backwardList().size();
+
+    Spies spies(&model);
+    model.setParameters(mandelbrot(2), positionAt(2));
+    QCOMPARE(model.backwardList().size(), steps + 1);
+    QCOMPARE(spies.navigation.count(), 1);
+    QCOMPARE(spies.type.count(), 1);
+    QCOMPARE(spies.position.count(), 1);
+    QCOMPARE(model.backwardList().first().position.center.x(), 1.0);
+
+    // setZoruvorType keeps the position.
+    model.setZoruvorType(mandelbrot(4));
+    QCOMPARE(model.position().center.x(), 2.0);
+    QCOMPARE(spies.position.count(), 1);
+    QCOMPARE(model.renderer()->zoruvorType().integerExponent, 4);
+
+    // The default position of the type, as a step, and recognised as such.
+    QVERIFY(!model.hasDefaultPosition());
+    model.setDefaultPosition();
+    QVERIFY(model.hasDefaultPosition());
+    QCOMPARE(model.position().center, QPointF(-0.2, 0));
+    QCOMPARE(model.renderer()->position().center, QPointF(-0.2, 0));
+}
+
+void TestModel::backAndForward()
+{
+    ZoruvorModel model;
+    model.setNavigationEnabled(true);
+    model.setParameters(mandelbrot(2), positionAt(1));
+    model.setParameters(mandelbrot(3), positionAt(2));
+
+    Spies spies(&model);
+    model.navigateBackward();
+    QCOMPARE(model.zoruvorType().integerExponent, 2);
+    QCOMPARE(model.position().center.x(), 1.0);
+    QCOMPARE(model.renderer()->position().center.x(), 1.0);
+    QCOMPARE(spies.navigation.count(), 1);
+    QCOMPARE(spies.type.count(), 1);
+    QCOMPARE(spies.position.count(), 1);
+
+    model.navigateForward();
+    QCOMPARE(model.zoruvorType().integerExponent, 3);
+    QCOMPARE(model.position().center.x(), 2.0);
+    QVERIFY(!model.canNavigateForward());
+    QCOMPARE(model.backwardList().size(), 2);
+}
+
+void TestModel::hoverAndTracking()
+{
+    ZoruvorModel model;
+    ZoruvorRenderer preview;
+    model.setPreviewRenderer(&preview);
+    Spies spies(&model);
+
+    ZoruvorType julia;
+    julia.set = ZoruvorType::Julia;
+    julia.juliaPoint = QPointF(0.3, 0.5);
+    julia.integerExponent = 2;
+    model.setHoveringParameters(julia, positionAt(0));
+    model.setHoveringParameters(julia, positionAt(0));
+    QCOMPARE(spies.hovering.count(), 1);
+    QVERIFY(model.isHovering());
+    QVERIFY(preview.isEnabled());
+    QCOMPARE(preview.zoruvorType().juliaPoint, QPointF(0.3, 0.5));
+    model.clearHovering();
+    model.clearHovering();
+    QCOMPARE(spies.hovering.count(), 2);
+    QVERIFY(!preview.isEnabled());
+
+    model.setTrackingPosition(positionAt(3));
+    model.setTrackingPosition(positionAt(3));
+    QCOMPARE(spies.tracking.count(), 1);
+    QCOMPARE(model.trackingPosition().center.x(), 3.0);
+    // A drag is not a history step and leaves the document's position.
+    QCOMPARE(model.position().center.x(), 0.0);
+    model.clearTracking();
+    QVERIFY(!model.isTracking());
+    QCOMPARE(spies.tracking.count(), 2);
+    QCOMPARE(spies.position.count() + spies.navigation.count(), 0);
+    model.setPreviewRenderer(nullptr);
+}
+
+void TestModel::storedDefaults()
+{
+    store->remove("MainSettings");
+    ZoruvorModel model;
+    // Absent counts as all zero, which a new model holds.
+    QVERIFY(model.hasDefaultViewSettings());
+
+    // Absent values load the built-in ones and write them back.
+    model.loadDefaultViewSettings();
+    model.loadDefaultGeneratorSettings();
+    model.loadDefaultColorSettings();
+    QVERIFY(model.viewSettings() == ZoruvorUtils::defaultViewSettings());
+    QVERIFY(model.generatorSettings() == ZoruvorUtils::defaultGeneratorSettings());
+    QVERIFY(model.gradient() == ZoruvorUtils::defaultGradient());
+    QVERIFY(model.colorMapping() == ZoruvorUtils::defaultColorMapping());
+    QVERIFY(settings->contains("RenderSettings", "MainSettings"));
+    QVERIFY(settings->contains("Gradient", "MainSettings"));
+    QVERIFY(model.hasDefaultViewSettings());
+    QVERIFY(model.hasDefaultGeneratorSettings());
+    QVERIFY(model.hasDefaultColorSettings());
+
+    // Save and compare.
+    CalculationSettings deeper = model.generatorSettings();
+    deeper.depth = 3.0;
+    model.setGeneratorSettings(deeper);
+    QVERIFY(!model.hasDefaultGeneratorSettings());
+    model.saveDefaultGeneratorSettings();
+    QVERIFY(model.hasDefaultGeneratorSettings());
+    QCOMPARE(settings->value("CalculationSettings").value<CalculationSettings>().depth, 3.0);
+
+    model.setColorMapping(ColorSettings());
+    QVERIFY(!model.hasDefaultColorSettings());
+    model.saveDefaultColorSettings();
+    QVERIFY(model.hasDefaultColorSettings());
+
+    model.setBackgroundColor(QColor(10, 20, 30));
+    QVERIFY(!model.hasDefaultImageBackground());
+    model.saveDefaultImageBackground();
+    QVERIFY(model.hasDefaultImageBackground());
+    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#0a141e"));
+
+    model.setZoruvorSize(QSize(10, 20));
+    QVERIFY(!model.hasDefaultZoruvorSize());
+    model.saveDefaultZoruvorSize();
+    QVERIFY(model.hasDefaultZoruvorSize());
+    settings->setZoruvorSize(QSize(800, 600));
+
+    // A stored value of the wrong type counts as absent.
+    settings->setValue("RenderSettings", QStringLiteral("garbage"));
+    model.setViewSettings(RenderSettings());
+    model.loadDefaultViewSettings();
+    QVERIFY(model.viewSettings() == ZoruvorUtils::defaultViewSettings());
+    store->remove("zoruvor/bgColor");
+}
+
+void TestModel::invalidStoredBackgroundBecomesBlack()
+{
+    store->setValue("zoruvor/bgColor", "not a colour");
+    ZoruvorModel model;
+    QSignalSpy spy(&model, &ZoruvorModel::backgroundColorChanged);
+    model.loadDefaultImageBackground();
+    QCOMPARE(model.backgroundColor(), QColor(Qt::black));
+    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#000000"));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestModel::formulaText_data()
+{
+    QTest::addColumn<int>("formula");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("normal") << 0 << "Z<sub>n+1</sub> = Z<sub>n</sub><sup>2</sup> + C";
+    QTest::newRow("conjugate")
+        << 1
+        << "Z<sub>n+1</sub> = <span style=\"text-decoration:overline\">Z</span><sub>n</sub>"
+           "<sup>2</sup> + C";
+    QTest::newRow("absolute")
+        << 2 << "Z<sub>n+1</sub> = (|Re(Z<sub>n</sub>)|+i|Im(Z<sub>n</sub>)|)<sup>2</sup> + C";
+    QTest::newRow("absolute imaginary")
+        << 3 << "Z<sub>n+1</sub> = (Re(Z<sub>n</sub>)+i|Im(Z<sub>n</sub>)|)<sup>2</sup> + C";
+    QTest::newRow("other") << 9 << "Z<sub>n+1</sub> = <sup>2</sup> + C";
+}
+
+void TestModel::formulaText()
+{
+    QFETCH(int, formula);
+    QFETCH(QString, text);
+    QCOMPARE(ZoruvorModel::formula(ZoruvorMath::Formula(formula), "2"), text);
+}
+
+void TestModel::animationPhases_data()
+{
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<double>("expected1");
+    QTest::addColumn<double>("expected2");
+
+    const double inf = qInf();
+    QTest::newRow("one tick at 0.5/s") << 0.0 << 0.5 << qint64(50) << true << 0.025 << 0.025;
+    QTest::newRow("second channel off in mode 1")
+        << 0.0 << 0.5 << qint64(50) << false << 0.025 << 0.0;
+    QTest::newRow("wraps above 1")
+        << 0.9 << 2.0 << qint64(100) << true << 0.9 + 0.2 - 1.0 << 0.9 + 0.2 - 1.0;
+    QTest::newRow("exactly 1 stays 1") << 0.5 << 1.0 << qint64(500) << true << 1.0 << 1.0;
+    QTest::newRow("negative speed wraps below 0")
+        << 0.1 << -1.0 << qint64(200) << true << 0.1 - 0.2 + 1.0 << 0.1 - 0.2 + 1.0;
+    QTest::newRow("huge speed ends") << 0.25 << 1e300 << qint64(4999) << true << 1.0 << 1.0;
+    QTest::newRow("infinite speed gives 0") << 0.25 << inf << qint64(50) << true << 0.0 << 0.0;
+    QTest::newRow("nan speed gives 0") << 0.25 << qQNaN() << qint64(50) << true << 0.0 << 0.0;
+}
+
+void TestModel::animationPhases()
+{
+    QFETCH(double, phase);
+    QFETCH(double, speed);
+    QFETCH(qint64, ms);
+    QFETCH(bool, second);
+    QFETCH(double, expected1);
+    QFETCH(double, expected2);
+
+    AnimationSettings settings;
+    settings.enabled1 = true;
+    settings.enabled2 = true;
+    settings.speed1 = speed;
+    settings.speed2 = speed;
+    AnimationState state;
+    state.phase1 = phase;
+    state.phase2 = second ? phase : 0.0;
+    ZoruvorModel::advanceAnimation(state, settings, second, ms);
+    QCOMPARE(state.phase1, expected1);
+    QCOMPARE(state.phase2, expected2);
+    QVERIFY(state.phase1 >= 0.0 && state.phase1 <= 1.0);
+
+    // Forty ticks at 0.5 cycles per second make one full cycle.
+    if (QTest::currentDataTag() == QByteArray("one tick at 0.5/s")) {
+        AnimationState s;
+        for (int i = 0; i < 40; ++i)
+            ZoruvorModel::advanceAnimation(s, settings, false, 50);
+        QVERIFY(std::fabs(s.phase1 - 1.0) < 1e-12 || s.phase1 < 1e-12);
+    }
+}
+
+QTEST_MAIN(TestModel)
+#include "tst_model.moc"

@@ -1,0 +1,401 @@
+#include "engine/ZoruvorSettings.h"
+#include "engine/ZoruvorTypes.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// A data-file header and entries built with the stream operators.
+template<typename T>
+QByteArray dataFile(qint32 version, const QList<QPair<QString, T>> &entries)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_5);
+    s << version << quint32(entries.size());
+    for (const auto &e : entries)
+        s << e.first << e.second;
+    return bytes;
+}
+
+Bookmark mandelbrot(double x)
+{
+    Bookmark b;
+    b.zoruvorType.integerExponent = 2;
+    b.position.center = QPointF(x, 0);
+    b.position.zoom = -0.45;
+    return b;
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartIsSeenOnce();
+    void typedPreferences();
+    void mainSettingsGroup();
+    void builtInDataOnFirstStart();
+    void tunnelBookmarkBytes();
+    void oneEntryFileBytes();
+    void fileVersions_data();
+    void fileVersions();
+    void repeatedNamesKeepOneEntry();
+    void damagedFilesAreKept_data();
+    void damagedFilesAreKept();
+    void changedCollectionReplacesDamagedFile();
+    void missingDataFolderIsCreated();
+
+private:
+    QString bookmarkPath() const { return dataFolder + "/bookmarks.dat"; }
+    QString presetPath() const { return dataFolder + "/presets.dat"; }
+    std::unique_ptr<ZoruvorSettings> makeStore();
+
+    std::unique_ptr<QTemporaryDir> tempDir;
+    std::unique_ptr<QSettings> store;
+    QString dataFolder;
+};
+
+void TestSettings::initTestCase()
+{
+    QCoreApplication::setOrganizationName("ZoruvorTests");
+    QCoreApplication::setApplicationName("tst_settings");
+    registerDataStructures();
+    dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!dataFolder.isEmpty());
+}
+
+void TestSettings::init()
+{
+    tempDir.reset(new QTemporaryDir);
+    QVERIFY(tempDir->isValid());
+    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
+    QDir(dataFolder).removeRecursively();
+}
+
+void TestSettings::cleanup()
+{
+    store.reset();
+    tempDir.reset();
+    QDir(dataFolder).removeRecursively();
+}
+
+std::unique_ptr<ZoruvorSettings> TestSettings::makeStore()
+{
+    return std::unique_ptr<ZoruvorSettings>(new ZoruvorSettings(store.get()));
+}
+
+void TestSettings::firstStartIsSeenOnce()
+{
+    makeStore();
+    QVERIFY(ZoruvorSettings::s_isFirst);
+    QCOMPARE(store->value("general/firstRun").toBool(), false);
+    makeStore();
+    QVERIFY(!ZoruvorSettings::s_isFirst);
+}
+
+void TestSettings::typedPreferences()
+{
+    auto s = makeStore();
+    QCOMPARE(s->language(), QString());
+    QCOMPARE(s->backgroundColor(), QColor(Qt::black));
+    QCOMPARE(s->zoruvorSize(), QSize(800, 600));
+    QVERIFY(s->isConfirmUnsavedChanges());
+    QVERIFY(s->showTemplateChooserOnNew());
+
+    // A key with and without its leading slash is the same key.
+    store->setValue("/general/confirmUnsavedChanges", false);
+    QVERIFY(!s->isConfirmUnsavedChanges());
+
+    s->setLanguage("de");
+    s->setZoruvorSize(QSize(1024, 768));
+    s->setShowTemplateChooserOnNew(false);
+    s->setBackgroundColor(QColor(255, 0, 16, 40));
+    QCOMPARE(store->value("general/UILanguage").toString(), QString("de"));
+    QCOMPARE(store->value("zoruvor/defaultSize").toSize(), QSize(1024, 768));
+    QCOMPARE(store->value("general/showTemplateChooser").toBool(), false);
+    // Stored by name, alpha dropped.
+    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#ff0010"));
+    QCOMPARE(s->backgroundColor(), QColor(255, 0, 16));
+
+    store->setValue("zoruvor/bgColor", "no colour at all");
+    QVERIFY(!s->backgroundColor().isValid());
+}
+
+void TestSettings::mainSettingsGroup()
+{
+    auto s = makeStore();
+    QVERIFY(!s->contains("CalculationSettings", "MainSettings"));
+    QCOMPARE(s->value("CalculationSettings", 7).toInt(), 7);
+
+    CalculationSettings settings;
+    settings.depth = 3.25;
+    settings.detail = 0.5;
+    s->setValue("CalculationSettings", QVariant::fromValue(settings));
+    QVERIFY(s->contains("CalculationSettings", "MainSettings"));
+    QVERIFY(store->contains("MainSettings/CalculationSettings"));
+    QVERIFY(!store->contains("CalculationSettings"));
+
+    // Through the registered stream format and back.
+    store->sync();
+    QSettings reread(store->fileName(), QSettings::IniFormat);
+    ZoruvorSettings other(&reread);
+    const QVariant v = other.value("CalculationSettings");
+    QCOMPARE(v.userType(), qMetaTypeId<CalculationSettings>());
+    QCOMPARE(v.value<CalculationSettings>().depth, 3.25);
+    QCOMPARE(v.value<CalculationSettings>().detail, 0.5);
+}
+
+void TestSettings::builtInDataOnFirstStart()
+{
+    auto s = makeStore();
+    s->readSettings();
+
+    const QStringList names {"Carpet", "City Map ", "Face", "Flower", "Galaxy", "Julia", "Julia 1",
+        "Julia 2", "Lake", "Landmark", "Mandel 1", "Nebula", "Owl", "Sequence", "Tunnel",
+        "Universe"};
+    QCOMPARE(s->bookmarks.keys(), names);
+    QCOMPARE(s->bookmarks.value("Landmark").zoruvorType.set, int(ZoruvorType::Mandelbrot));
+    QCOMPARE(s->bookmarks.value("Flower").zoruvorType.realExponent, 9.2);
+    QCOMPARE(s->bookmarks.value("Owl").position.angle, 90.0);
+
+    QCOMPARE(s->defaultPresets.size(), 18);
+    QVERIFY(s->defaultPresets.contains("Black and White"));
+    QVERIFY(s->defaultPresets.contains("Spiralum 3"));
+    for (const Preset &p : qAsConst(s->defaultPresets)) {
+        QCOMPARE(p.backgroundColor.spec(), QColor::Rgb);
+        QCOMPARE(p.backgroundColor.rgba64(), QRgba64::fromRgba64(0, 0, 0, 65535));
+        QVERIFY(!p.colorMapping.reversed);
+        QCOMPARE(p.colorMapping.offset, 0.0);
+        QVERIFY(!p.gradient.isEmpty());
+    }
+    const Preset rainbow = s->defaultPresets.value("Rainbow");
+    QVERIFY(rainbow.colorMapping.mirrored);
+    QCOMPARE(rainbow.colorMapping.scale, 0.092);
+    QCOMPARE(rainbow.gradient.red.size(), 7);
+    QCOMPARE(rainbow.gradient.blue.size(), 4);
+    QVERIFY(s->customPresets.isEmpty());
+
+    // Shutdown writes the bookmarks (the same bytes as the built-in file) and
+    // an empty presets file.
+    s->writeSettings();
+    QVERIFY(s->errors().isEmpty());
+    QCOMPARE(fileBytes(bookmarkPath()), fileBytes(":/data/bookmarks.dat"));
+    QCOMPARE(fileBytes(presetPath()), QByteArray::fromHex("00000002 00000000"));
+
+    // The next start reads the user's files; the built-in presets still come
+    // from the resource.
+    s->bookmarks.remove("Owl");
+    s->writeSettings();
+    auto next = makeStore();
+    next->readSettings();
+    QCOMPARE(next->bookmarks.size(), 15);
+    QCOMPARE(next->defaultPresets.size(), 18);
+}
+
+void TestSettings::tunnelBookmarkBytes()
+{
+    QFile file(":/data/bookmarks.dat");
+    QMap<QString, Bookmark> map;
+    QVERIFY(ZoruvorSettings::readBookmarkFile(&file, &map));
+    QVERIFY(map.contains("Tunnel"));
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_4_5);
+    s << map.value("Tunnel");
+    QCOMPARE(bytes.toHex(),
+        QByteArray("01"
+                   "3fe0000000000000"
+                   "3fe0000000000000"
+                   "01"
+                   "4004000000000000"
+                   "01"
+                   "bfd20cd930f7a1c2"
+                   "3fce52e73980813b"
+                   "3fea9fd96be4932a"
+                   "405dfffffffffffe"));
+}
+
+void TestSettings::oneEntryFileBytes()
+{
+    auto s = makeStore();
+    s->readSettings();
+    s->bookmarks.clear();
+    s->bookmarks.insert("A", mandelbrot(-0.7));
+    s->writeSettings();
+    QCOMPARE(fileBytes(bookmarkPath()).toHex(),
+        QByteArray("00000002"
+                   "00000001"
+                   "00000002"
+                   "0041"
+                   "00000200"
+                   "bfe6666666666666"
+                   "0000000000000000"
+                   "bfdccccccccccccd"
+                   "0000000000000000"));
+}
+
+void TestSettings::fileVersions_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("2") << 2 << true;
+    QTest::newRow("3") << 3 << false;
+    QTest::newRow("0") << 0 << false;
+}
+
+void TestSettings::fileVersions()
+{
+    QFETCH(int, version);
+    QFETCH(bool, accepted);
+    writeBytes(bookmarkPath(), dataFile<Bookmark>(version, {{"Mine", mandelbrot(0.25)}}));
+    Preset preset;
+    preset.gradient.red << QPointF(0, 0) << QPointF(1, 1);
+    preset.backgroundColor = QColor(Qt::red);
+    writeBytes(presetPath(), dataFile<Preset>(version, {{"Red", preset}}));
+
+    auto s = makeStore();
+    s->readSettings();
+    if (accepted) {
+        QCOMPARE(s->bookmarks.keys(), QStringList {"Mine"});
+        QCOMPARE(s->bookmarks.value("Mine").position.center, QPointF(0.25, 0));
+        QCOMPARE(s->customPresets.keys(), QStringList {"Red"});
+        QCOMPARE(s->customPresets.value("Red").backgroundColor, QColor(Qt::red));
+    } else {
+        // Counts as missing: the built-in bookmarks, no custom presets.
+        QCOMPARE(s->bookmarks.size(), 16);
+        QVERIFY(s->customPresets.isEmpty());
+        QVERIFY(!s->errors().isEmpty());
+    }
+    QCOMPARE(s->defaultPresets.size(), 18);
+}
+
+void TestSettings::repeatedNamesKeepOneEntry()
+{
+    writeBytes(bookmarkPath(),
+        dataFile<Bookmark>(2, {{"Twice", mandelbrot(0.1)}, {"Twice", mandelbrot(0.2)}}));
+    auto s = makeStore();
+    s->readSettings();
+    QCOMPARE(s->bookmarks.size(), 1);
+    QCOMPARE(s->bookmarks.value("Twice").position.center, QPointF(0.2, 0));
+}
+
+void TestSettings::damagedFilesAreKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bookmarksRead");
+
+    const QByteArray good = dataFile<Bookmark>(2, {{"One", mandelbrot(0.1)}});
+    QByteArray truncated = good;
+    truncated.chop(5);
+    QByteArray countBeyond = good;
+    countBeyond[7] = char(3);
+    QByteArray hugeCount = good;
+    hugeCount.replace(4, 4, QByteArray::fromHex("ffffffff"));
+    QByteArray oddName = good;
+    oddName[11] = char(5);
+    QByteArray hugeName = good;
+    hugeName.replace(8, 4, QByteArray::fromHex("7ffffff0"));
+    Bookmark nan = mandelbrot(0.1);
+    nan.position.zoom = qQNaN();
+    Bookmark inf = mandelbrot(0.1);
+    inf.position.center.setY(qInf());
+
+    // A damaged bookmarks file leaves no bookmarks; a refused version gives
+    // the built-in ones. Either way the file itself is kept.
+    QTest::newRow("truncated") << "bookmarks.dat" << truncated << 0;
+    QTest::newRow("count beyond data") << "bookmarks.dat" << countBeyond << 0;
+    QTest::newRow("huge count") << "bookmarks.dat" << hugeCount << 0;
+    QTest::newRow("odd name length") << "bookmarks.dat" << oddName << 0;
+    QTest::newRow("huge name length") << "bookmarks.dat" << hugeName << 0;
+    QTest::newRow("nan zoom") << "bookmarks.dat" << dataFile<Bookmark>(2, {{"N", nan}}) << 0;
+    QTest::newRow("infinite centre") << "bookmarks.dat" << dataFile<Bookmark>(2, {{"I", inf}}) << 0;
+    QTest::newRow("newer version") << "bookmarks.dat" << dataFile<Bookmark>(3, {}) << 16;
+    QTest::newRow("empty") << "bookmarks.dat" << QByteArray() << 16;
+
+    QByteArray curveBeyond = QByteArray::fromHex("00000002 00000001 00000002 0041 7fffffff");
+    QTest::newRow("presets: curve count beyond data") << "presets.dat" << curveBeyond << 16;
+    Preset nanPreset;
+    nanPreset.gradient.green << QPointF(qQNaN(), 0);
+    QTest::newRow("presets: nan point")
+        << "presets.dat" << dataFile<Preset>(2, {{"P", nanPreset}}) << 16;
+}
+
+void TestSettings::damagedFilesAreKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bookmarksRead);
+    const QString path = dataFolder + "/" + file;
+    writeBytes(path, bytes);
+
+    auto s = makeStore();
+    s->readSettings();
+    QCOMPARE(s->bookmarks.size(), bookmarksRead);
+    QVERIFY(s->customPresets.isEmpty());
+    QCOMPARE(s->defaultPresets.size(), 18);
+    QVERIFY(!s->errors().isEmpty());
+
+    s->writeSettings();
+    QCOMPARE(fileBytes(path), bytes);
+}
+
+void TestSettings::changedCollectionReplacesDamagedFile()
+{
+    writeBytes(bookmarkPath(), QByteArray::fromHex("00000002 00000009"));
+    auto s = makeStore();
+    s->readSettings();
+    QVERIFY(s->bookmarks.isEmpty());
+    s->bookmarks.insert("New", mandelbrot(0.5));
+    s->writeSettings();
+    QMap<QString, Bookmark> written;
+    QFile f(bookmarkPath());
+    QVERIFY(ZoruvorSettings::readBookmarkFile(&f, &written));
+    QCOMPARE(written.keys(), QStringList {"New"});
+}
+
+void TestSettings::missingDataFolderIsCreated()
+{
+    QVERIFY(!QFileInfo::exists(dataFolder));
+    auto s = makeStore();
+    s->readSettings();
+    QVERIFY(QFileInfo(dataFolder).isDir());
+    QCOMPARE(s->locateDataFile("sub/x.dat"), dataFolder + "/sub/x.dat");
+    QVERIFY(QFileInfo(dataFolder + "/sub").isDir());
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
