@@ -1,0 +1,28 @@
+#ifndef DOUBLESLIDER_H
+#define DOUBLESLIDER_H
+
+#include <QSlider>
+
+// An integer slider read and set as a double on a linear scale from lo (at the
+// slider's minimum) to hi (at its maximum); lo may exceed hi.
+class DoubleSlider : public QSlider
+{
+    Q_OBJECT
+
+public:
+    explicit DoubleSlider(QWidget *parent = nullptr);
+
+    // Only stores the ends: the slider does not move and nothing is emitted.
+    void setScaledRange(double lo, double hi);
+    double scaledMinimum() const { return m_lo; }
+    double scaledMaximum() const { return m_hi; }
+
+    double scaledValue() const;
+    void setScaledValue(double value);
+
+private:
+    double m_lo = 0.0;
+    double m_hi = 1.0;
+};
+
+#endif // DOUBLESLIDER_H

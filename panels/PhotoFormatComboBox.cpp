@@ -1,0 +1,45 @@
+#include "panels/PhotoFormatComboBox.h"
+
+#include "panels/PhotoFormats.h"
+
+#include <QStandardItem>
+#include <QStandardItemModel>
+
+namespace {
+const int initialRow = 5; // "800 x 600"
+}
+
+PhotoFormatComboBox::PhotoFormatComboBox(QWidget *parent)
+    : QComboBox(parent)
+    , m_formats(new PhotoFormats)
+{
+    setObjectName(QStringLiteral("PhotoFormatComboBox"));
+    addItems(m_formats->photoFormats());
+
+    auto *standardModel = qobject_cast<QStandardItemModel *>(model());
+    for (int row : m_formats->descriptionIndices()) {
+        setItemText(row, QStringLiteral("----- %1 -----").arg(m_formats->photoFormats().at(row)));
+        setItemData(row, QSize(10, 24), Qt::SizeHintRole);
+        // Disabled rows are greyed in the popup and skipped by the keys and
+        // the wheel, so a heading never becomes current.
+        if (standardModel) {
+            if (QStandardItem *item = standardModel->item(row))
+                item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+        }
+    }
+    setCurrentIndex(initialRow);
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &PhotoFormatComboBox::formatIndexChanged);
+}
+
+PhotoFormatComboBox::~PhotoFormatComboBox() = default;
+
+void PhotoFormatComboBox::setCurrentPhotoFormat(const QSize &size)
+{
+    setCurrentIndex(m_formats->indexForSize(size));
+}
+
+void PhotoFormatComboBox::formatIndexChanged(int row)
+{
+    emit photoFormatChanged(m_formats->sizeForFormat(row));
+}

@@ -1,0 +1,88 @@
+#include "panels/PhotoFormats.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+PhotoFormats::PhotoFormats(QObject *parent)
+    : QObject(parent)
+{
+    const QSize none(-1, -1);
+    QSize screen = none;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screen = primary->geometry().size();
+
+    add(tr("Custom"), none);
+    add(tr("Screen"), screen);
+
+    add(tr("Web"), none);
+    add(tr("320 x 240"), QSize(320, 240));
+    add(tr("640 x 480"), QSize(640, 480));
+    add(tr("800 x 600"), QSize(800, 600));
+    add(tr("1024 x 768"), QSize(1024, 768));
+    add(tr("1152 x 864"), QSize(1152, 864));
+    add(tr("1280 x 1024"), QSize(1280, 1024));
+    add(tr("1600 x 1200"), QSize(1600, 1200));
+
+    add(tr("Film and Video"), none);
+    add(tr("720 x 480 (NTSC DV)"), QSize(720, 480));
+    add(tr("720 x 486 (NTSC D1)"), QSize(720, 486));
+    add(tr("720 x 576 (PAL D1/DV)"), QSize(720, 576));
+    add(tr("1280 x 720 (HDV/HDTV 720p)"), QSize(1280, 720));
+    add(tr("1440 x 1080 (HDV 1080p)"), QSize(1440, 1080));
+    add(tr("1828 x 1332 (Cineon Half)"), QSize(1828, 1332));
+    add(tr("1920 x 1080 (HDTV 1080p)"), QSize(1920, 1080));
+    add(tr("2048 x 1556 (Film 2K)"), QSize(2048, 1556));
+    add(tr("3656 x 2664 (Cineon Full)"), QSize(3656, 2664));
+    add(tr("4096 x 3112 (Film 4K)"), QSize(4096, 3112));
+
+    // Print sizes, landscape although the labels name the shorter side first.
+    add(tr("Photography"), none);
+    add(tr("3\u00bd\"\u00d74\u00bd\" (9\u00d712cm)"), QSize(1417, 974));
+    add(tr("3\u00bd\"\u00d75\u00bc\" (9\u00d713cm)"), QSize(1500, 1050));
+    add(tr("4\"\u00d75,33\" (10\u00d713cm)"), QSize(1500, 1200));
+    add(tr("4\"\u00d76\" (10\u00d715cm)"), QSize(1800, 1200));
+    add(tr("5\"\u00d77\" (13\u00d718cm)"), QSize(2100, 1500));
+    add(tr("5\"\u00d77\u00bd\" (13\u00d719cm)"), QSize(2250, 1500));
+    add(tr("6\"\u00d78\" (15\u00d720cm)"), QSize(2400, 1800));
+    add(tr("8\"\u00d710\" (20\u00d725cm)"), QSize(3000, 2400));
+    add(tr("8\"\u00d712\" (20\u00d730cm)"), QSize(3600, 2400));
+    add(tr("10\"\u00d712\" (25\u00d730cm)"), QSize(3600, 3000));
+    add(tr("12\"\u00d718\" (30\u00d745cm)"), QSize(5400, 3600));
+
+    add(tr("Facebook"), none);
+    add(tr("403 x 403 (Timeline Preview)"), QSize(403, 403));
+    add(tr("843 x 403 (Highlighted Post)"), QSize(843, 403));
+    add(tr("851 x 315 (Cover Photo)"), QSize(851, 315));
+    add(tr("960 x 720 (Photo - Lightbox)"), QSize(960, 720));
+    add(tr("2048 x 2048 (Photo - Maximum Size)"), QSize(2048, 2048));
+}
+
+void PhotoFormats::add(const QString &label, const QSize &size)
+{
+    m_labels.append(label);
+    m_sizes.append(size);
+}
+
+QList<int> PhotoFormats::descriptionIndices() const
+{
+    // Each group's heading is the row before its first size.
+    QList<int> indices;
+    for (const QSize &first :
+        {QSize(320, 240), QSize(720, 480), QSize(1417, 974), QSize(403, 403)}) {
+        const int row = m_sizes.indexOf(first);
+        if (row > 0)
+            indices.append(row - 1);
+    }
+    return indices;
+}
+
+int PhotoFormats::indexForSize(const QSize &size) const
+{
+    const int row = m_sizes.indexOf(size);
+    return row < 0 ? 0 : row;
+}
+
+QSize PhotoFormats::sizeForFormat(int row) const
+{
+    return m_sizes.value(row, QSize(-1, -1));
+}
