@@ -1,9 +1,7 @@
-#include <cstdio>
+#include "app/ProcessEntry.h"
 
-// Placeholder entry until the application shell lands.
-int main()
+int main(int argc, char **argv)
 {
-    std::puts("Zoruvor: the window comes with the application shell; "
-              "run scripts/test.sh to build and test the engine.");
-    return 0;
+    // The font substitution the macOS build needs has no counterpart here.
+    return ProcessEntry::runGuarded(argc, argv, VORNIK_main);
 }

@@ -147,8 +147,8 @@ double escape(std::complex<double> z, std::complex<double> c, int limit)
     return -1.0;
 }
 
-void drawFractal(QImage &image, const QRect &area, double cx, double cy, double height,
-                 bool julia, std::complex<double> juliaPoint, int limit)
+void drawFractal(QImage &image, const QRect &area, double cx, double cy, double height, bool julia,
+    std::complex<double> juliaPoint, int limit)
 {
     const double scale = height / area.height();
     for (int y = 0; y < area.height(); ++y) {
@@ -159,8 +159,8 @@ void drawFractal(QImage &image, const QRect &area, double cx, double cy, double 
                 const double px = cx + (x + 0.25 + 0.5 * (s & 1) - area.width() / 2.0) * scale;
                 const double py = cy - (y + 0.25 + 0.5 * (s >> 1) - area.height() / 2.0) * scale;
                 const std::complex<double> p(px, py);
-                const QRgb c = julia ? shade(escape(p, juliaPoint, limit))
-                                     : shade(escape(0.0, p, limit));
+                const QRgb c
+                    = julia ? shade(escape(p, juliaPoint, limit)) : shade(escape(0.0, p, limit));
                 r += qRed(c);
                 g += qGreen(c);
                 b += qBlue(c);
@@ -280,12 +280,12 @@ QImage arrowKeys()
     const int k = 30, gap = 3;
     QImage image = blank(3 * k + 2 * gap, 2 * k + gap);
     QPainter p(&image);
-    const QPoint places[4] = {{k + gap, 0}, {2 * (k + gap), k + gap}, {k + gap, k + gap},
-                              {0, k + gap}};
+    const QPoint places[4]
+        = {{k + gap, 0}, {2 * (k + gap), k + gap}, {k + gap, k + gap}, {0, k + gap}};
     for (int direction = 0; direction < 4; ++direction) {
         p.drawImage(places[direction], key(QString(), k).scaled(k, k));
         p.drawImage(places[direction] + QPoint((k - 16) / 2, (k - 20) / 2),
-                    arrow(16, direction, QColor("#303030")));
+            arrow(16, direction, QColor("#303030")));
     }
     return image;
 }

@@ -1,0 +1,61 @@
+#include "app/TutorialDialog.h"
+
+#include "app/AppResources.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+
+#include "ui_TutorialDialog.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace {
+const char *const kShowTutorialKey = "ShowTutorial";
+}
+
+TutorialDialog::TutorialDialog(QWidget *parent)
+    : StyledDialog(parent)
+    , ui(std::make_unique<Ui::TutorialDialog>())
+{
+    initAppResources();
+    ui->setupUi(this);
+    setProperty("styleable", true);
+    setModal(true);
+    bool showTutorial = false;
+    if (ZoruvorSettings *settings = ZoruvorServices::settings())
+        showTutorial = settings->value(QLatin1String(kShowTutorialKey), false).toBool();
+    ui->checkStartup->setChecked(!showTutorial);
+    loadPage(1);
+}
+
+TutorialDialog::~TutorialDialog() = default;
+
+QString TutorialDialog::pagePath(int n)
+{
+    return tr(":/tutorial/en/page%1.html").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+void TutorialDialog::loadPage(int n)
+{
+    currentPage = n;
+    ui->textBrowser->setSource(QUrl::fromLocalFile(pagePath(n)));
+    ui->buttonBack->setEnabled(n > 1);
+    ui->buttonNext->setEnabled(QFile::exists(pagePath(n + 1)));
+}
+
+void TutorialDialog::on_buttonNext_clicked()
+{
+    loadPage(currentPage + 1);
+}
+
+void TutorialDialog::on_buttonBack_clicked()
+{
+    loadPage(currentPage - 1);
+}
+
+void TutorialDialog::done(int result)
+{
+    if (ZoruvorSettings *settings = ZoruvorServices::settings())
+        settings->setValue(QLatin1String(kShowTutorialKey), !ui->checkStartup->isChecked());
+    StyledDialog::done(result);
+}
