@@ -1,0 +1,554 @@
+#include "app/MainWindow.h"
+
+#include "app/Application.h"
+#include "app/CommandIds.h"
+#include "app/ImageView.h"
+#include "app/ScrollRulerView.h"
+#include "app/StatusBar.h"
+#include "app/StatusBarWidget.h"
+#include "app/TutorialDialog.h"
+#include "app/ZoruvorMenuBar.h"
+#include "app/ZoruvorViewContainer.h"
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorRenderer.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+#include "panels/InspectorsContainer.h"
+#include "platform/CocoaFullScreen.h"
+#include "platform/FileUtils.h"
+#include "platform/MenuBar.h"
+#include "platform/QtSingleApplication.h"
+
+#include "ui_MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPointer>
+#include <QPrinter>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const char *const kGeometryKey = "Window/Geometry";
+const char *const kStateKey = "Window/State";
+const char *const kShowTutorialKey = "ShowTutorial";
+const char *const kWebGalleryPath = "en/vornik/gallery.html";
+// The version of the dock layout written to "Window/State".
+constexpr int kStateVersion = 1;
+
+QString applicationName()
+{
+    if (orq::QtSingleApplication *app = orq::QtSingleApplication::instance())
+        return app->appName();
+    return QCoreApplication::applicationName();
+}
+
+// The document a new window and New begin with.
+ZoruvorType defaultZoruvorType()
+{
+    ZoruvorType type;
+    type.set = ZoruvorType::Mandelbrot;
+    type.exponentMode = ZoruvorType::Integer;
+    type.integerExponent = 2;
+    type.juliaPoint = QPointF(0.0, 0.0);
+    type.realExponent = 0.0;
+    type.formula = ZoruvorMath::Normal;
+    return type;
+}
+} // namespace
+
+MainWindow::MainWindow()
+    : orq::QtMainWindow(nullptr, Qt::WindowFlags())
+    , form(new Ui::SpiralumMainWindow)
+{
+    initMainWindowResources();
+
+    // The form; every command comes from the shared menus or the panel,
+    // so the window keeps no tool bar of its own.
+    form->setupUi(this);
+    form->mainContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    form->mainContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // Title and native full screen. The placeholder lets the platform
+    // mark unsaved changes beside the name.
+    setWindowTitle(applicationName() + QStringLiteral("[*]"));
+    CocoaFullScreen::setupWindow(this);
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar)
+        connect(menuBar, &ZoruvorMenuBar::notifyToggleFullScreen, this,
+            &MainWindow::onToggleFullScreen);
+
+    // The action panel. Each window's panel follows its own window's
+    // full-screen state, so a notice about another window restyles nothing
+    // here.
+    m_statusBar = new StatusBar(this);
+    if (menuBar)
+        connect(menuBar, &ZoruvorMenuBar::notifyFullScreenHasChanged, this,
+            &MainWindow::onFullScreenHasChanged);
+    connect(m_statusBar, &StatusBar::notifyActionTriggered, this, &MainWindow::onDispatchAction);
+    setStatusBar(m_statusBar);
+
+    // Size and place.
+    setMinimumSize(1000, 700);
+    ZoruvorSettings *settings = ZoruvorServices::settings();
+    const QByteArray geometry
+        = settings ? settings->value(QLatin1String(kGeometryKey)).toByteArray() : QByteArray();
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableGeometry().size();
+        setGeometry(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
+    }
+
+    // The document.
+    m_model = new ZoruvorModel(this);
+    connect(m_model, &ZoruvorModel::navigationChanged, this, &MainWindow::navigationChanged);
+
+    // The main view at the document's image size.
+    ScrollRulerView *container = form->mainContainer;
+    m_mainView = new ImageView(container, m_model->renderer());
+    m_mainView->setInteractive(true);
+    m_model->renderer()->setView(m_mainView);
+    container->setContentView(m_mainView);
+    container->setContentSize(m_model->zoruvorSize());
+    connect(m_model, &ZoruvorModel::zoruvorSizeChanged, container,
+        QOverload<QSize>::of(&ScrollRulerView::setContentSize));
+
+    // The panels follow the model from its first values on.
+    form->propertyToolBox->setModel(m_model);
+
+    // The Julia preview of the point under the mouse.
+    m_previewRenderer = new ZoruvorRenderer(this);
+    m_previewView = new ImageView(form->previewContainer, m_previewRenderer);
+    m_previewRenderer->setView(m_previewView);
+    m_previewRenderer->setPreviewMode(true);
+    m_previewRenderer->setPriority(-1);
+    form->previewContainer->setView(m_previewView);
+    m_model->setPreviewRenderer(m_previewRenderer);
+
+    // The first document.
+    m_model->setZoruvorType(defaultZoruvorType());
+    m_model->setDefaultPosition();
+    m_model->loadDefaultColorSettings();
+    m_model->loadDefaultGeneratorSettings();
+    m_model->loadDefaultViewSettings();
+    m_model->loadDefaultImageBackground();
+
+    // History from here on.
+    m_model->setNavigationEnabled(true);
+    m_model->setEnabled(true);
+    m_model->setViewMode(ZoruvorModel::StandardViewMode);
+    // A window nobody has touched holds nothing to save: like New, it
+    // starts unmodified and never saved.
+    setWindowFilePath(tr("untitled"));
+    setWindowModified(false);
+
+    // Preferences and documents announced by the framework.
+    if (Application *app = Application::instance()) {
+        connect(
+            app, &Application::notifyPreferencesChanged, this, &MainWindow::onPrefernecesChanged);
+        connect(app, &orq::QtSingleApplication::fileOpenRequest, this, &MainWindow::readRecentFile);
+    }
+
+    m_mainView->setFocus();
+
+    // A window opened while the tutorial is wanted shows it when first shown.
+    if (settings && settings->value(QLatin1String(kShowTutorialKey), true).toBool())
+        ZoruvorSettings::s_isFirst = true;
+}
+
+MainWindow::~MainWindow()
+{
+    // The renderers still hold their views and the model its preview
+    // renderer: the calculations go first, while everything they report to
+    // is whole.
+    delete m_model;
+    m_model = nullptr;
+    delete m_previewRenderer;
+    m_previewRenderer = nullptr;
+}
+
+ZoruvorMenuBar *MainWindow::sharedMenuBar()
+{
+    return qobject_cast<ZoruvorMenuBar *>(ulk::MenuBar::sharedMenuBar());
+}
+
+void MainWindow::dispatchAction(int actionId, QAction *action)
+{
+    switch (actionId) {
+    case CommandIds::New:
+        if (showSaveChangesMessage()) {
+            const ZoruvorSettings *settings = ZoruvorServices::settings();
+            initDocument(hasGalleryChooser() && settings && settings->showTemplateChooserOnNew());
+        }
+        break;
+    case CommandIds::NewFromWebGallery:
+        if (hasGalleryChooser() && showSaveChangesMessage())
+            initDocument(true);
+        break;
+    case CommandIds::Open:
+        on_actionOpen_activated();
+        break;
+    case CommandIds::Save:
+        on_actionSave_activated();
+        break;
+    case CommandIds::SaveAs:
+        on_actionSaveAs_activated();
+        break;
+    case CommandIds::PageSetup:
+        on_actionPageSetup_activated();
+        break;
+    case CommandIds::Print:
+        on_actionPrint_activated();
+        break;
+    case CommandIds::RevertToSaved:
+        on_actionRevert_to_Saved_triggered();
+        break;
+    case CommandIds::SaveAsImage:
+        on_actionSaveAsImage_triggered();
+        break;
+    case CommandIds::ExportAsImage:
+        on_actionGenerateImage_activated();
+        break;
+    case CommandIds::ShareImage:
+        on_actionUpload_Image_triggered();
+        break;
+    case CommandIds::Undo:
+        m_model->navigateBackward();
+        break;
+    case CommandIds::Redo:
+        m_model->navigateForward();
+        break;
+    case CommandIds::ResetPosition:
+        m_model->setDefaultPosition();
+        break;
+    case CommandIds::CopyImageToClipboard:
+        on_actionCopyImage_activated();
+        break;
+    case CommandIds::ZoruvorType:
+        runZoruvorTypeDialog();
+        break;
+    case CommandIds::ColorGradient:
+    case CommandIds::LoadColorPreset:
+        runColorPresetOpenDialog();
+        break;
+    case CommandIds::SaveColorPreset:
+        runColorPresetSaveDialog();
+        break;
+    case CommandIds::CreateBookmark:
+        runBookmarkSaveDialog();
+        break;
+    case CommandIds::LoadBookmark:
+    case CommandIds::Examples:
+        runBookmarkOpenDialog();
+        break;
+    case CommandIds::ShowProperties:
+        toggleDock(form->dockProperties, action);
+        break;
+    case CommandIds::ShowJuliaPreview:
+        toggleDock(form->dockPreview, action);
+        break;
+    case CommandIds::QuickStartTutorial:
+        on_actionQuickTutorial_activated();
+        break;
+    case CommandIds::VisitWebGallery:
+        openWebGallery();
+        break;
+    default:
+        // Close Window and full screen are the framework's; other ids are
+        // no commands of this window.
+        break;
+    }
+}
+
+void MainWindow::onDispatchAction(int actionId)
+{
+    ulk::MenuBar *menuBar = ulk::MenuBar::sharedMenuBar();
+    if (!menuBar)
+        return;
+    if (QAction *action = menuBar->action(actionId))
+        dispatchAction(actionId, action);
+}
+
+void MainWindow::toggleDock(QWidget *dock, QAction *action)
+{
+    const bool visible = !dock->isVisible();
+    dock->setVisible(visible);
+    if (action)
+        action->setChecked(visible);
+}
+
+void MainWindow::on_dockProperties_visibilityChanged(bool visible)
+{
+    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+        menuBar->setChecked(CommandIds::ShowProperties, visible);
+}
+
+void MainWindow::on_dockPreview_visibilityChanged(bool visible)
+{
+    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+        menuBar->setChecked(CommandIds::ShowJuliaPreview, visible);
+}
+
+void MainWindow::navigationChanged()
+{
+    setWindowModified(true);
+}
+
+void MainWindow::onPrefernecesChanged(bool updateColorSettings)
+{
+    if (updateColorSettings) {
+        m_model->loadDefaultColorSettings();
+    } else {
+        m_model->loadDefaultImageBackground();
+        m_model->loadDefaultZoruvorSize();
+    }
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    orq::QtMainWindow::setVisible(visible);
+    if (ZoruvorSettings::s_isFirst) {
+        ZoruvorSettings::s_isFirst = false;
+        on_actionQuickTutorial_activated();
+    }
+}
+
+void MainWindow::on_actionQuickTutorial_activated()
+{
+    if (!tutorial)
+        tutorial = new TutorialDialog(this);
+    tutorial->setVisible(true);
+    tutorial->activateWindow();
+    // The tutorial is modal: should the framework raise the window above it
+    // after this returns (it does so for a new window), the window would
+    // take no input with its tutorial hidden behind it.
+    QPointer<TutorialDialog> shown(tutorial);
+    QTimer::singleShot(0, tutorial, [shown] {
+        if (shown && shown->isVisible()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    ZoruvorSettings *settings = ZoruvorServices::settings();
+    const bool confirm = settings ? settings->isConfirmUnsavedChanges() : true;
+    if (confirm && !showSaveChangesMessage()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (settings) {
+        settings->setValue(QLatin1String(kGeometryKey), saveGeometry());
+        settings->setValue(QLatin1String(kStateKey), saveState(kStateVersion));
+    }
+    if (tutorial)
+        tutorial->close();
+}
+
+// Full screen. The menu bar keeps one state for the application; with
+// several windows open each window has its own, so every window's panel
+// follows its own window, and the menu entry follows the active window.
+
+QWidget *MainWindow::activeMainWindow()
+{
+    if (orq::QtSingleApplication *app = orq::QtSingleApplication::instance())
+        return app->activeMainWindow();
+    QWidget *active = QApplication::activeWindow();
+    return active ? active->window() : nullptr;
+}
+
+bool MainWindow::isActiveMainWindow() const
+{
+    return activeMainWindow() == this;
+}
+
+void MainWindow::onToggleFullScreen(bool &isToggled)
+{
+    if (isActiveMainWindow()) {
+        CocoaFullScreen::toggleFullScreen(this);
+        isToggled = true;
+        return;
+    }
+    // Every window answers in turn. The active one answers for itself,
+    // before or after this one, and its answer must stand; only when no
+    // document window is active does the request go unanswered.
+    if (!qobject_cast<MainWindow *>(activeMainWindow()))
+        isToggled = false;
+}
+
+void MainWindow::onFullScreenHasChanged(bool fullScreen)
+{
+    m_statusBar->setFullScreenMode(isFullScreen());
+    // The report may concern another window; the menu's entry must tell the
+    // active window's state.
+    if (fullScreen != isFullScreen() && isActiveMainWindow())
+        syncFullScreenMenu();
+}
+
+void MainWindow::syncFullScreenMenu()
+{
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar && menuBar->isFullScreen() != isFullScreen())
+        menuBar->setFullScreen(isFullScreen());
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    orq::QtMainWindow::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        if (m_statusBar)
+            m_statusBar->setFullScreenMode(isFullScreen());
+        break;
+    case QEvent::ActivationChange:
+        if (isActiveWindow())
+            syncFullScreenMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::openWebGallery()
+{
+    QDesktopServices::openUrl(
+        QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath))));
+}
+
+// Document commands.
+
+bool MainWindow::showSaveChangesMessage()
+{
+    if (!isWindowModified())
+        return true;
+    const int answer = ulk::FileUtils::displaySaveFileMessage(
+        this, QFileInfo(windowFilePath()).fileName(), QPixmap());
+    switch (answer) {
+    case QMessageBox::Save:
+        // A cancelled Save As or a failed write leaves the window modified
+        // and stops the command that asked.
+        on_actionSave_activated();
+        return !isWindowModified();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::initDocument(bool fromGallery)
+{
+    if (fromGallery) {
+        initDocumentFromGallery();
+        return;
+    }
+    // The navigation history stays: Undo leads back to the previous
+    // document's steps.
+    m_model->setZoruvorType(defaultZoruvorType());
+    m_model->setDefaultPosition();
+    m_model->loadDefaultZoruvorSize();
+    m_model->loadDefaultImageBackground();
+    m_model->loadDefaultColorSettings();
+    m_model->loadDefaultGeneratorSettings();
+    m_model->loadDefaultViewSettings();
+    setWindowFilePath(tr("untitled"));
+    setWindowModified(false);
+}
+
+bool MainWindow::hasGalleryChooser()
+{
+    // The gallery browser comes with the web gallery; until then New begins
+    // the default document and New from Web Gallery does nothing.
+    return false;
+}
+
+void MainWindow::initDocumentFromGallery() { }
+
+void MainWindow::on_actionOpen_activated() { }
+
+void MainWindow::on_actionSave_activated() { }
+
+void MainWindow::on_actionSaveAs_activated() { }
+
+void MainWindow::on_actionRevert_to_Saved_triggered() { }
+
+void MainWindow::on_actionUpload_Image_triggered() { }
+
+bool MainWindow::readModel(const QString &path)
+{
+    Q_UNUSED(path)
+    return false;
+}
+
+void MainWindow::readRecentFile(const QString &path)
+{
+    Q_UNUSED(path)
+}
+
+bool MainWindow::writeModel(const QString &path, int version)
+{
+    Q_UNUSED(path)
+    Q_UNUSED(version)
+    return false;
+}
+
+// Image output.
+
+QPrinter *MainWindow::sharedPrinter()
+{
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        printer->setFullPage(true);
+        printer->setResolution(300);
+    }
+    return printer.get();
+}
+
+QImage MainWindow::currentImage() const
+{
+    if (auto *view = qobject_cast<ImageView *>(form->mainContainer->contentView()))
+        return view->image();
+    return QImage();
+}
+
+QImageWriter *MainWindow::createImageWriter()
+{
+    return nullptr;
+}
+
+void MainWindow::on_actionSaveAsImage_triggered() { }
+
+void MainWindow::on_actionCopyImage_activated() { }
+
+void MainWindow::on_actionGenerateImage_activated() { }
+
+void MainWindow::on_actionPrint_activated() { }
+
+void MainWindow::on_actionPageSetup_activated() { }
+
+// Dialogs of the inspectors and the collections; each is built for the
+// occasion, parented to this window, and acts on the model itself.
+
+void MainWindow::runZoruvorTypeDialog() { }
+
+void MainWindow::runColorPresetOpenDialog() { }
+
+void MainWindow::runColorPresetSaveDialog() { }
+
+void MainWindow::runBookmarkOpenDialog() { }
+
+void MainWindow::runBookmarkSaveDialog() { }

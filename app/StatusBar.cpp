@@ -1,0 +1,30 @@
+#include "app/StatusBar.h"
+
+#include "app/StatusBarWidget.h"
+
+#include <QStyle>
+
+StatusBar::StatusBar(QWidget *parent)
+    : QStatusBar(parent)
+    , widget(new StatusBarWidget(this))
+{
+    setSizeGripEnabled(false);
+    addWidget(widget, 1);
+    connect(
+        widget, &StatusBarWidget::notifyActionTriggered, this, &StatusBar::notifyActionTriggered);
+}
+
+StatusBar::~StatusBar() = default;
+
+void StatusBar::setFullScreenMode(bool on)
+{
+    if (on == fullScreenMode)
+        return;
+    fullScreenMode = on;
+    widget->applyStyles(on);
+    // Rules of the application style sheet select on the property; they are
+    // re-evaluated only when the bar is polished again.
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}

@@ -1,0 +1,104 @@
+#include "panels/InspectorsContainer.h"
+
+#include "engine/ZoruvorModel.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QPointer>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+// Stands in for an inspector panel until its controls exist: an empty page
+// with the panel's title that keeps the model it is given.
+class InspectorPanelPlaceholder : public QWidget
+{
+public:
+    InspectorPanelPlaceholder(const QString &title, QWidget *parent)
+        : QWidget(parent)
+    {
+        setWindowTitle(title);
+        auto *layout = new QVBoxLayout(this);
+        layout->addStretch(1);
+    }
+
+    void setModel(ZoruvorModel *model) { m_model = model; }
+    ZoruvorModel *model() const { return m_model; }
+
+private:
+    QPointer<ZoruvorModel> m_model;
+};
+
+InspectorsContainer::InspectorsContainer(QWidget *parent)
+    : QTabWidget(parent)
+    , parameterInspector(new InspectorPanelPlaceholder(
+          QCoreApplication::translate("ParameterInspector", "Parameters"), this))
+    , colorInspector(new InspectorPanelPlaceholder(
+          QCoreApplication::translate("ColorInspector", "Color"), this))
+    , imageInspector(new InspectorPanelPlaceholder(
+          QCoreApplication::translate("ImageInspector", "Image"), this))
+{
+    addPage(parameterInspector);
+    addPage(colorInspector);
+    addPage(imageInspector);
+}
+
+InspectorsContainer::~InspectorsContainer() = default;
+
+void InspectorsContainer::addPage(QWidget *page)
+{
+    auto *box = qobject_cast<QBoxLayout *>(page->layout());
+    if (box && box->direction() == QBoxLayout::TopToBottom) {
+        box->setContentsMargins(5, 5, 5, 5);
+        box->setSpacing(3);
+        // Wrapping replaces an item in place, so the count read anew each
+        // step stays the same.
+        for (int i = 0; i < box->count(); ++i) {
+            QLayoutItem *item = box->itemAt(i);
+            if (item->spacerItem())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(item->widget())) {
+                // A section heading: underlined, with a little air above all
+                // but the first.
+                QString sheet = QStringLiteral("border-bottom: 1px solid palette(dark);");
+                if (i > 0)
+                    sheet += QStringLiteral("margin-top: 2px;");
+                label->setStyleSheet(sheet);
+                continue;
+            }
+            auto *row = qobject_cast<QBoxLayout *>(item->layout());
+            if (row && row->direction() == QBoxLayout::LeftToRight) {
+                row->insertSpacing(0, 10);
+                continue;
+            }
+            // Anything else is indented by wrapping it in a row of its own.
+            const int stretch = box->stretch(i);
+            box->takeAt(i);
+            auto *wrapper = new QHBoxLayout;
+            wrapper->addSpacing(10);
+            if (QWidget *widget = item->widget()) {
+                wrapper->addWidget(widget, 0, item->alignment());
+                delete item;
+            } else if (QLayout *layout = item->layout()) {
+                wrapper->addLayout(layout);
+            } else {
+                wrapper->addItem(item);
+            }
+            box->insertLayout(i, wrapper, stretch);
+        }
+    }
+    addTab(page, page->windowTitle());
+}
+
+void InspectorsContainer::setModel(ZoruvorModel *model)
+{
+    parameterInspector->setModel(model);
+    colorInspector->setModel(model);
+    imageInspector->setModel(model);
+}
+
+QSize InspectorsContainer::sizeHint() const
+{
+    return QSize(300, 400);
+}

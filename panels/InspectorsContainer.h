@@ -1,0 +1,33 @@
+#ifndef INSPECTORSCONTAINER_H
+#define INSPECTORSCONTAINER_H
+
+#include <QTabWidget>
+
+class InspectorPanelPlaceholder;
+class ZoruvorModel;
+
+// The tab widget of a document window's "Properties" dock: the Parameters,
+// Color and Image inspector panels, each page given the common indented,
+// underlined-heading look, and the window's model handed to all three.
+class InspectorsContainer : public QTabWidget
+{
+public:
+    explicit InspectorsContainer(QWidget *parent = nullptr);
+    ~InspectorsContainer() override;
+
+    // Rearranges a top-to-bottom page layout (see the .cpp) and adds the
+    // page as a tab titled with its window title.
+    void addPage(QWidget *page);
+    // Hands the model to the Parameters, Color and Image panels, in this
+    // order; the panels then reload from the model's change signals.
+    void setModel(ZoruvorModel *model);
+
+    QSize sizeHint() const override;
+
+private:
+    InspectorPanelPlaceholder *parameterInspector = nullptr;
+    InspectorPanelPlaceholder *colorInspector = nullptr;
+    InspectorPanelPlaceholder *imageInspector = nullptr;
+};
+
+#endif // INSPECTORSCONTAINER_H
