@@ -3,14 +3,23 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace {
+QSize primaryScreenSize()
+{
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        return primary->geometry().size();
+    return QSize(-1, -1);
+}
+} // namespace
+
 PhotoFormats::PhotoFormats(QObject *parent)
+    : PhotoFormats(primaryScreenSize(), parent)
+{ }
+
+PhotoFormats::PhotoFormats(const QSize &screen, QObject *parent)
     : QObject(parent)
 {
     const QSize none(-1, -1);
-    QSize screen = none;
-    if (const QScreen *primary = QGuiApplication::primaryScreen())
-        screen = primary->geometry().size();
-
     add(tr("Custom"), none);
     add(tr("Screen"), screen);
 
@@ -65,11 +74,14 @@ void PhotoFormats::add(const QString &label, const QSize &size)
 
 QList<int> PhotoFormats::descriptionIndices() const
 {
-    // Each group's heading is the row before its first size.
+    // Each group's heading is the row before its first size. The search
+    // starts after "Screen": a screen of a group's first size would otherwise
+    // turn "Custom" into a heading and leave the real heading selectable.
+    const int firstGroupRow = 2;
     QList<int> indices;
     for (const QSize &first :
         {QSize(320, 240), QSize(720, 480), QSize(1417, 974), QSize(403, 403)}) {
-        const int row = m_sizes.indexOf(first);
+        const int row = m_sizes.indexOf(first, firstGroupRow);
         if (row > 0)
             indices.append(row - 1);
     }

@@ -15,6 +15,8 @@ class PhotoFormats : public QObject
 
 public:
     explicit PhotoFormats(QObject *parent = nullptr);
+    // The table with the given size in the "Screen" row.
+    explicit PhotoFormats(const QSize &screen, QObject *parent = nullptr);
 
     QList<QString> photoFormats() const { return m_labels; }
     // The heading rows, in table order.

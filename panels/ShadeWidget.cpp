@@ -71,8 +71,12 @@ QSize ShadeWidget::minimumSizeHint() const
 
 QPointF ShadeWidget::cursorUnitPosition(const QPointF &position) const
 {
+    // A widget 14 pixels across has no span inside its margins; 0 / 0 must
+    // not put a point that is no number into the curve.
+    const auto unitRange
+        = [](double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); };
     const QPointF unit = mapFromWidget(position);
-    return QPointF(std::clamp(unit.x(), 0.0, 1.0), std::clamp(unit.y(), 0.0, 1.0));
+    return QPointF(unitRange(unit.x()), unitRange(unit.y()));
 }
 
 int ShadeWidget::insertPoint(const QPointF &point)

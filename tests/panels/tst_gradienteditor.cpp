@@ -104,6 +104,7 @@ private slots:
     void setPointsCompares();
     void toolTip();
     void setPointsEndsDrag();
+    void tinyEditorMakesNoNaN();
     void paintShade();
     void paintPreview();
 
@@ -287,6 +288,21 @@ void TestGradientEditor::setPointsEndsDrag()
     move(&shade, QPointF(40, 40));
     QCOMPARE(shade.points(), threePoints);
     QCOMPARE(spy.count(), 0);
+}
+
+void TestGradientEditor::tinyEditorMakesNoNaN()
+{
+    // At 14 pixels the span inside the margins is 0: the cursor on the
+    // margin line must still give a number for the curve.
+    ShadeWidget shade(nullptr);
+    shade.resize(14, 14);
+    shade.setPoints(threePoints);
+    press(&shade, QPointF(7, 7));
+    move(&shade, QPointF(7, 7));
+    release(&shade, QPointF(7, 7));
+    for (const QPointF &point : shade.points())
+        QVERIFY2(std::isfinite(point.x()) && std::isfinite(point.y()),
+            qPrintable(describe(shade.points())));
 }
 
 void TestGradientEditor::paintShade()

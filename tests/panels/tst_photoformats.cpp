@@ -17,6 +17,8 @@ private slots:
     void table_data();
     void table();
     void headings();
+    void headingsWithScreenOfGroupSize_data();
+    void headingsWithScreenOfGroupSize();
     void indexForSize_data();
     void indexForSize();
 
@@ -122,6 +124,26 @@ void TestPhotoFormats::headings()
     QCOMPARE(formats.descriptionIndices(), (QList<int> {2, 10, 21, 33}));
     QCOMPARE(formats.sizeForFormat(39), QSize(-1, -1));
     QCOMPARE(formats.sizeForFormat(-1), QSize(-1, -1));
+}
+
+void TestPhotoFormats::headingsWithScreenOfGroupSize_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("web") << QSize(320, 240);
+    QTest::newRow("film and video") << QSize(720, 480);
+    QTest::newRow("photography") << QSize(1417, 974);
+    QTest::newRow("facebook") << QSize(403, 403);
+}
+
+void TestPhotoFormats::headingsWithScreenOfGroupSize()
+{
+    // A screen as large as a group's first size still leaves "Custom"
+    // selectable and makes the group's own row the heading.
+    QFETCH(QSize, screen);
+    PhotoFormats formats(screen);
+    QCOMPARE(formats.sizeForFormat(1), screen);
+    QCOMPARE(formats.indexForSize(screen), 1);
+    QCOMPARE(formats.descriptionIndices(), (QList<int> {2, 10, 21, 33}));
 }
 
 void TestPhotoFormats::indexForSize_data()
