@@ -97,8 +97,10 @@ QVector<RulerWidget::Tick> RulerWidget::scaleTicks(qreal spacing) const
 void RulerWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // Qt 5 folds high-quality antialiasing into plain antialiasing.
-    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
+    // Labels are smoothed, lines are not: Qt ignores high-quality
+    // antialiasing on raster devices, and plain antialiasing would smear each
+    // one-pixel tick over two half-tone columns instead of the pen colour.
+    painter.setRenderHints(QPainter::TextAntialiasing);
     painter.setPen(QPen(m_penColor, 0, Qt::SolidLine));
     painter.fillRect(rect(), m_backgroundColor);
 

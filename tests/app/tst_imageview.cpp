@@ -182,6 +182,9 @@ private slots:
 
     void coloursRowsAsTheyBecomeFinal();
     void animationPhaseShiftsTheOffset();
+    void coloursWithTheAntiAliasingLevel_data();
+    void coloursWithTheAntiAliasingLevel();
+    void placeholdersFollowTheFitAndTheGesture();
     void fitsThePictureAndSurvivesEmptySizes();
     void containerOwnsOneView();
 
@@ -380,14 +383,15 @@ void TestImageView::drags()
 
 void TestImageView::cancelledDragsChangeNothing_data()
 {
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("escape") << true;
-    QTest::newRow("second button") << false;
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("second button") << "press";
+    QTest::newRow("view cleared") << "clear";
 }
 
 void TestImageView::cancelledDragsChangeNothing()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(QString, cancel);
 
     MainView m;
     QTRY_VERIFY(m.ready());
@@ -400,11 +404,14 @@ void TestImageView::cancelledDragsChangeNothing()
     // The wheel waits for the drag to end.
     QVERIFY(!m.wheel(QPoint(0, 120), QPointF(50, 50)));
 
-    if (byEscape) {
+    if (cancel == "escape") {
         QVERIFY(m.key(Qt::Key_Escape));
-    } else {
+    } else if (cancel == "press") {
         m.press(Qt::RightButton, QPointF(120, 60));
         m.release(Qt::RightButton, QPointF(120, 60));
+    } else {
+        m.view->clearView();
+        QVERIFY(m.view->image().isNull());
     }
     QCOMPARE(m.view->interactionMode(), ImageView::None);
     QVERIFY(!m.model->isTracking());
@@ -593,6 +600,110 @@ void TestImageView::animationPhaseShiftsTheOffset()
     // A new first phase recolours from the renderer's data, which is empty.
     view.setAnimationState(AnimationState {0.1, 0.4});
     QVERIFY(view.image().isNull());
+}
+
+void TestImageView::coloursWithTheAntiAliasingLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("none") << int(None);
+    QTest::newRow("low") << int(Low);
+    QTest::newRow("medium") << int(Medium);
+    QTest::newRow("high") << int(High);
+}
+
+void TestImageView::coloursWithTheAntiAliasingLevel()
+{
+    QFETCH(int, level);
+
+    ZoruvorRenderer renderer;
+    ImageView view(nullptr, &renderer);
+    const QColor background(Qt::black);
+    const ColorSettings mapping = ZoruvorUtils::defaultColorMapping();
+    view.setColorSettings(ZoruvorUtils::defaultGradient(), background, mapping);
+    RenderSettings settings;
+    settings.antiAliasing = level;
+    view.setViewSettings(settings);
+
+    // A checkerboard, so that every filter weighting gives other pixels.
+    Grid grid(6, 6, 0.0);
+    for (int i = 0; i < 36; ++i)
+        grid.samples[size_t(i)] = (i % 6 + i / 6) % 2 ? 2.0 : 9.0;
+    grid.data.setValidRegion(QRect(0, 0, 6, 6));
+    view.initialUpdate(&grid.data);
+
+    std::vector<uint> table(ZoruvorUtils::gradientCacheSize);
+    ZoruvorUtils::fillGradientCache(
+        ZoruvorUtils::defaultGradient(), table.data(), ZoruvorUtils::gradientCacheSize);
+    const ZoruvorUtils::ColorMapper mapper(
+        table.data(), ZoruvorUtils::gradientCacheSize, background.rgb(), mapping);
+    const auto expected = [&](AntiAliasing a) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(background);
+        ZoruvorUtils::drawImage(image, &grid.data, image.rect(), mapper, a);
+        return image;
+    };
+    QVERIFY(expected(None) != expected(High));
+    QCOMPARE(view.image(), expected(AntiAliasing(level)));
+}
+
+void TestImageView::placeholdersFollowTheFitAndTheGesture()
+{
+    ZoruvorRenderer renderer; // no model: gestures only show
+    QWidget window;
+    window.resize(100, 100);
+    auto *view = new ImageView(&window, &renderer);
+    const QColor background(Qt::red);
+    view->setColorSettings(
+        ZoruvorUtils::defaultGradient(), background, ZoruvorUtils::defaultColorMapping());
+    view->setGeometry(0, 0, 40, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const uint bg = background.rgb();
+    const uint colour = tableColor(1.0, ZoruvorUtils::defaultColorMapping(), background);
+
+    // A 10 x 10 picture shown twice as large at x 10 to 30.
+    Grid small(12, 12, 1.0);
+    small.data.setValidRegion(QRect(0, 0, 12, 12));
+    view->fullUpdate(&small.data);
+
+    // A drag shows the picture through its transform at once (a pan by 4
+    // widget pixels) and snaps back when cancelled.
+    view->setInteractive(true);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::MiddleButton,
+        Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(9, 5), QPointF(9, 5), Qt::NoButton,
+        Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QImage shown = view->grab().toImage();
+    QCOMPARE(shown.pixel(12, 10), bg);
+    QCOMPARE(shown.pixel(32, 10), colour);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    shown = view->grab().toImage();
+    QCOMPARE(shown.pixel(12, 10), colour);
+    QCOMPARE(shown.pixel(32, 10), bg);
+    view->setInteractive(false);
+
+    // A new grid size: the old picture as it was shown stands in.
+    Grid wide(42, 22, 14.0); // no valid rows yet
+    view->initialUpdate(&wide.data);
+    QCOMPARE(view->image().size(), QSize(40, 20));
+    QCOMPARE(view->image().pixel(9, 10), bg);
+    QCOMPARE(view->image().pixel(11, 10), colour);
+    QCOMPARE(view->image().pixel(29, 10), colour);
+    QCOMPARE(view->image().pixel(31, 10), bg);
+
+    // Back to the small picture, then a re-projection by 2 image pixels to the
+    // right: the transform applies before the fit, so the picture lands at
+    // 2 x (x + 2) + 10, from 14 to 34.
+    view->fullUpdate(&small.data);
+    view->transformView(QTransform::fromTranslate(2, 0));
+    QCOMPARE(view->image().size(), QSize(40, 20));
+    QCOMPARE(view->image().pixel(13, 10), bg);
+    QCOMPARE(view->image().pixel(15, 10), colour);
+    QCOMPARE(view->image().pixel(33, 10), colour);
+    QCOMPARE(view->image().pixel(35, 10), bg);
 }
 
 void TestImageView::fitsThePictureAndSurvivesEmptySizes()

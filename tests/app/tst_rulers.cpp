@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 Q_DECLARE_METATYPE(QVector<qint64>)
@@ -28,6 +29,9 @@ private slots:
     void labels_data();
     void labels();
     void degenerateScalesNeitherHangNorStick();
+    void paintsCrispTicksTowardsTheContent_data();
+    void paintsCrispTicksTowardsTheContent();
+    void repaintsOnlyOnChange();
     void contentIsCentredUnderTheZero();
     void rulersFollowEveryScroll();
 };
@@ -100,6 +104,82 @@ void TestRulers::degenerateScalesNeitherHangNorStick()
     ruler.setOrigin(-1e11);
     QVERIFY(ruler.scaleTicks(25).size() <= 25);
     QVERIFY(!ruler.grab().isNull());
+}
+
+void TestRulers::paintsCrispTicksTowardsTheContent_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("horizontal") << int(RulerWidget::Horizontal);
+    QTest::newRow("vertical") << int(RulerWidget::Vertical);
+}
+
+void TestRulers::paintsCrispTicksTowardsTheContent()
+{
+    QFETCH(int, type);
+    const bool horizontal = type == RulerWidget::Horizontal;
+    RulerWidget ruler(RulerWidget::RulerType(type), nullptr);
+    ruler.resize(horizontal ? QSize(300, 20) : QSize(20, 300));
+    ruler.setPenColor(Qt::red);
+    ruler.setBackgroundColor(Qt::blue);
+    const QImage image = ruler.grab().toImage();
+    // along: position on the ruler's axis; across: depth from the outer edge.
+    const auto at = [&](int along, int across) {
+        return horizontal ? image.pixel(along, across) : image.pixel(across, along);
+    };
+    const QRgb pen = QColor(Qt::red).rgb();
+    const QRgb background = QColor(Qt::blue).rgb();
+
+    QCOMPARE(at(37, 5), background);
+    // Each tick is one pixel wide in the pen colour and grows from the content
+    // side: the 25-pixel ticks half the depth, the 50-pixel ticks three quarters,
+    // the 100-pixel ticks across the whole ruler.
+    for (const QPoint &tick : {QPoint(25, 10), QPoint(75, 10), QPoint(50, 5), QPoint(100, 0)}) {
+        QCOMPARE(at(tick.x(), tick.y()), pen);
+        QCOMPARE(at(tick.x(), 18), pen);
+        QCOMPARE(at(tick.x() - 1, 18), background);
+        QCOMPARE(at(tick.x() + 1, 18), background);
+        if (tick.y() > 0)
+            QCOMPARE(at(tick.x(), tick.y() - 1), background);
+    }
+    // The black edge along the content.
+    QCOMPARE(at(37, 19), QColor(Qt::black).rgb());
+    QCOMPARE(at(100, 19), QColor(Qt::black).rgb());
+}
+
+void TestRulers::repaintsOnlyOnChange()
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+
+    RulerWidget ruler(RulerWidget::Horizontal, nullptr);
+    ruler.resize(300, 20);
+    ruler.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ruler));
+    ruler.installEventFilter(&counter);
+
+    const std::function<void(qreal)> setters[] = {[&](qreal v) { ruler.setOrigin(v); },
+        [&](qreal v) { ruler.setRulerUnit(v); }, [&](qreal v) { ruler.setRulerZoom(v); }};
+    const qreal current[] = {0.0, 1.0, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        setters[i](current[i]);
+        QTest::qWait(20);
+        QCOMPARE(counter.paints, 0);
+        setters[i](2.0);
+        QTRY_VERIFY(counter.paints > 0);
+    }
+    QCOMPARE(ruler.origin(), 2.0);
+    QCOMPARE(ruler.rulerUnit(), 2.0);
+    QCOMPARE(ruler.rulerZoom(), 2.0);
 }
 
 void TestRulers::contentIsCentredUnderTheZero()
