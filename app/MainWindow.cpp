@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/CommandIds.h"
+#include "app/DocumentCommands.h"
+#include "app/ImageOutput.h"
 #include "app/ImageView.h"
 #include "app/ScrollRulerView.h"
 #include "app/StatusBar.h"
@@ -122,6 +124,11 @@ MainWindow::MainWindow()
     container->setContentSize(m_model->zoruvorSize());
     connect(m_model, &ZoruvorModel::zoruvorSizeChanged, container,
         QOverload<QSize>::of(&ScrollRulerView::setContentSize));
+
+    // The document and image commands of this window.
+    documents = new DocumentCommands(this, m_model);
+    documents->setImageSource([this] { return currentImage(); });
+    images = new ImageOutput(this, m_model, [this] { return currentImage(); });
 
     // The panels follow the model from its first values on.
     form->propertyToolBox->setModel(m_model);
@@ -432,90 +439,67 @@ void MainWindow::openWebGallery()
 
 bool MainWindow::showSaveChangesMessage()
 {
-    if (!isWindowModified())
-        return true;
-    const int answer = ulk::FileUtils::displaySaveFileMessage(
-        this, QFileInfo(windowFilePath()).fileName(), QPixmap());
-    switch (answer) {
-    case QMessageBox::Save:
-        // A cancelled Save As or a failed write leaves the window modified
-        // and stops the command that asked.
-        on_actionSave_activated();
-        return !isWindowModified();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return documents->showSaveChangesMessage();
 }
 
 void MainWindow::initDocument(bool fromGallery)
 {
-    if (fromGallery) {
-        initDocumentFromGallery();
-        return;
-    }
-    // The navigation history stays: Undo leads back to the previous
-    // document's steps.
-    m_model->setZoruvorType(defaultZoruvorType());
-    m_model->setDefaultPosition();
-    m_model->loadDefaultZoruvorSize();
-    m_model->loadDefaultImageBackground();
-    m_model->loadDefaultColorSettings();
-    m_model->loadDefaultGeneratorSettings();
-    m_model->loadDefaultViewSettings();
-    setWindowFilePath(tr("untitled"));
-    setWindowModified(false);
+    documents->initDocument(fromGallery);
 }
 
 bool MainWindow::hasGalleryChooser()
 {
-    // The gallery browser comes with the web gallery; until then New begins
-    // the default document and New from Web Gallery does nothing.
-    return false;
+    // The gallery browser comes with the web gallery, which registers it;
+    // until then New begins the default document and New from Web Gallery
+    // does nothing.
+    return DocumentCommands::hasGalleryChooser();
 }
 
-void MainWindow::initDocumentFromGallery() { }
+void MainWindow::on_actionOpen_activated()
+{
+    documents->open();
+}
 
-void MainWindow::on_actionOpen_activated() { }
+void MainWindow::on_actionSave_activated()
+{
+    documents->save();
+}
 
-void MainWindow::on_actionSave_activated() { }
+void MainWindow::on_actionSaveAs_activated()
+{
+    documents->saveAs();
+}
 
-void MainWindow::on_actionSaveAs_activated() { }
+void MainWindow::on_actionRevert_to_Saved_triggered()
+{
+    documents->revertToSaved();
+}
 
-void MainWindow::on_actionRevert_to_Saved_triggered() { }
-
-void MainWindow::on_actionUpload_Image_triggered() { }
+void MainWindow::on_actionUpload_Image_triggered()
+{
+    documents->shareImage();
+}
 
 bool MainWindow::readModel(const QString &path)
 {
-    Q_UNUSED(path)
-    return false;
+    return documents->readModel(path);
 }
 
 void MainWindow::readRecentFile(const QString &path)
 {
-    Q_UNUSED(path)
+    documents->readRecentFile(path);
 }
 
 bool MainWindow::writeModel(const QString &path, int version)
 {
-    Q_UNUSED(path)
-    Q_UNUSED(version)
-    return false;
+    return documents->writeModel(path, version);
 }
 
 // Image output.
 
 QPrinter *MainWindow::sharedPrinter()
 {
-    if (!printer) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPageOrientation(QPageLayout::Landscape);
-        printer->setFullPage(true);
-        printer->setResolution(300);
-    }
-    return printer.get();
+    return images->sharedPrinter();
 }
 
 QImage MainWindow::currentImage() const
@@ -527,18 +511,33 @@ QImage MainWindow::currentImage() const
 
 QImageWriter *MainWindow::createImageWriter()
 {
-    return nullptr;
+    return images->createImageWriter().release();
 }
 
-void MainWindow::on_actionSaveAsImage_triggered() { }
+void MainWindow::on_actionSaveAsImage_triggered()
+{
+    images->saveAsImage();
+}
 
-void MainWindow::on_actionCopyImage_activated() { }
+void MainWindow::on_actionCopyImage_activated()
+{
+    images->copyImage();
+}
 
-void MainWindow::on_actionGenerateImage_activated() { }
+void MainWindow::on_actionGenerateImage_activated()
+{
+    images->exportImage();
+}
 
-void MainWindow::on_actionPrint_activated() { }
+void MainWindow::on_actionPrint_activated()
+{
+    images->print();
+}
 
-void MainWindow::on_actionPageSetup_activated() { }
+void MainWindow::on_actionPageSetup_activated()
+{
+    images->pageSetup();
+}
 
 // Dialogs of the inspectors and the collections; each is built for the
 // occasion, parented to this window, and acts on the model itself.

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class DocumentCommands;
+class ImageOutput;
 class ImageView;
 class QAction;
 class QCloseEvent;
@@ -53,6 +55,9 @@ public:
     StatusBar *actionPanel() const { return m_statusBar; }
     // The tutorial once it has been shown; none before.
     TutorialDialog *tutorialDialog() const { return tutorial; }
+    // The document and image commands, which the command slots below run.
+    DocumentCommands *documentCommands() const { return documents; }
+    ImageOutput *imageOutput() const { return images; }
 
     // Shows the quick-start tutorial, made on first use and kept.
     void on_actionQuickTutorial_activated();
@@ -128,13 +133,14 @@ private:
     // Whether New may offer the gallery chooser and New from Web Gallery
     // has something to show.
     static bool hasGalleryChooser();
-    void initDocumentFromGallery();
 
     static ZoruvorMenuBar *sharedMenuBar();
 
     QScopedPointer<Ui::SpiralumMainWindow> form;
     ZoruvorModel *m_model = nullptr;
-    std::unique_ptr<QPrinter> printer;
+    // Children of the window; the image commands keep the window's printer.
+    DocumentCommands *documents = nullptr;
+    ImageOutput *images = nullptr;
     TutorialDialog *tutorial = nullptr;
 
     ImageView *m_mainView = nullptr;

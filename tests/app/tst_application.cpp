@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "app/CommandIds.h"
 #include "app/ProcessEntry.h"
+#include "app/RulerWidget.h"
+#include "app/StatusBar.h"
 #include "app/StyledDialog.h"
 #include "app/ZoruvorMenuBar.h"
 #include "engine/TaskManager.h"
@@ -33,7 +35,10 @@
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <stdexcept>
@@ -357,6 +362,63 @@ private slots:
         for (const QString &warning : warnings)
             QVERIFY2(!warning.contains(QStringLiteral("parse"), Qt::CaseInsensitive),
                 qPrintable(warning));
+    }
+
+    void styleSheetLooks()
+    {
+        Application app(s_argc, s_argv);
+        QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+        QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+        StyledDialog dialog(nullptr);
+        dialog.setProperty("styleable", true);
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *edit = new QTextEdit;
+        auto *button = new QPushButton(QStringLiteral("OK"));
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        dialog.resize(300, 300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // A text edit is a scroll area too, but keeps the look of the edits.
+        const QImage picture = edit->grab().toImage();
+        QCOMPARE(QColor(picture.pixel(edit->width() / 2, edit->height() / 2)), QColor("#535353"));
+        QCOMPARE(QColor(picture.pixel(0, edit->height() / 2)), QColor(Qt::black));
+
+        // Tool tips are dark inside the scopes only.
+        QWidget outside;
+        outside.show();
+        auto tipTextColour = [](QWidget *owner) {
+            QToolTip::showText(owner->mapToGlobal(QPoint(2, 2)), QStringLiteral("tip"), owner);
+            QColor colour;
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    colour = widget->palette().color(QPalette::WindowText);
+            }
+            QToolTip::hideText();
+            return colour;
+        };
+        QCOMPARE(tipTextColour(button), QColor("#dedede"));
+        const QColor plainTip = tipTextColour(&outside);
+        QVERIFY(plainTip.isValid());
+        QVERIFY(plainTip != QColor("#dedede"));
+
+        // The status bar takes the light weight in both modes.
+        QLabel *label = new QLabel(QStringLiteral("light"), &dialog);
+        label->ensurePolished();
+        StatusBar bar;
+        for (bool fullScreen : {false, true}) {
+            bar.setFullScreenMode(fullScreen);
+            bar.ensurePolished();
+            QCOMPARE(bar.font().weight(), label->font().weight());
+            QVERIFY(bar.font().weight() < QFont::Normal);
+        }
+
+        // The rulers take the sheet's colours.
+        RulerWidget ruler(RulerWidget::Horizontal);
+        ruler.ensurePolished();
+        QCOMPARE(ruler.penColor(), QColor("#dedede"));
+        QCOMPARE(ruler.backgroundColor(), QColor("#343434"));
     }
 
     void stylesheetWithPathCollapsesWhiteSpace()

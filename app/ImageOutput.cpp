@@ -1,0 +1,384 @@
+#include "app/ImageOutput.h"
+
+#include "app/ImageExportDialog.h"
+#include "engine/ImageCreator.h"
+#include "engine/ZoruvorDefaults.h"
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+namespace {
+const char *const kSaveFormatKey = "SaveFormat";
+const char *const kSavePathKey = "SavePath";
+constexpr int kPrinterResolution = 300;
+
+// Clears a flag when the scope ends, unless its owner has gone by then.
+class BusyScope
+{
+public:
+    BusyScope(QObject *owner, bool *flag)
+        : m_owner(owner)
+        , m_flag(flag)
+    {
+        *m_flag = true;
+    }
+    ~BusyScope()
+    {
+        if (m_owner)
+            *m_flag = false;
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    QPointer<QObject> m_owner;
+    bool *m_flag;
+};
+} // namespace
+
+QString ImageOutput::ImageFormat::filter() const
+{
+    return QStringLiteral("%1 (%2)").arg(description, patterns);
+}
+
+ImageOutput::ImageOutput(QWidget *window, ZoruvorModel *model, ImageSource source)
+    : QObject(window)
+    , m_window(window)
+    , m_model(model)
+    , m_imageSource(std::move(source))
+{ }
+
+ImageOutput::~ImageOutput() = default;
+
+void ImageOutput::setImageSource(ImageSource source)
+{
+    m_imageSource = std::move(source);
+}
+
+QList<ImageOutput::ImageFormat> ImageOutput::formatTable()
+{
+    return {
+        {"png", tr("PNG Image"), QStringLiteral("*.png")},
+        {"jpeg", tr("JPEG Image"), QStringLiteral("*.jpeg;*.jpg")},
+        {"tiff", tr("TIFF Image"), QStringLiteral("*.tiff;*.tif")},
+        {"bmp", tr("Windows Bitmap Image"), QStringLiteral("*.bmp")},
+        {"ppm", tr("PPM - Portable Pixelmap"), QStringLiteral("*.ppm")},
+    };
+}
+
+QList<ImageOutput::ImageFormat> ImageOutput::supportedFormats()
+{
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    QList<ImageFormat> offered;
+    for (const ImageFormat &row : formatTable()) {
+        if (writable.contains(row.format))
+            offered.append(row);
+    }
+    return offered;
+}
+
+QPrinter *ImageOutput::sharedPrinter()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+        m_printer->setFullPage(true);
+        m_printer->setResolution(kPrinterResolution);
+    }
+    return m_printer.get();
+}
+
+QImage ImageOutput::currentImage() const
+{
+    return m_imageSource ? m_imageSource().copy() : QImage();
+}
+
+std::unique_ptr<QImageWriter> ImageOutput::createImageWriter()
+{
+    return createImageWriter(supportedFormats());
+}
+
+std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFormat> &offered)
+{
+    if (!m_window)
+        return nullptr;
+    if (offered.isEmpty()) {
+        showWarning(tr("No image format can be written on this system."));
+        return nullptr;
+    }
+    QStringList filters;
+    for (const ImageFormat &row : offered)
+        filters.append(row.filter());
+
+    ZoruvorSettings *settings = ZoruvorServices::settings();
+    const QByteArray remembered
+        = settings ? settings->value(QLatin1String(kSaveFormatKey)).toByteArray() : QByteArray();
+    int formatIndex = 0;
+    for (int i = 0; i < offered.size(); ++i) {
+        if (!remembered.isEmpty() && offered.at(i).format == remembered)
+            formatIndex = i;
+    }
+    const QString folder = settings
+        ? settings->value(QLatin1String(kSavePathKey), QDir::homePath()).toString()
+        : QDir::homePath();
+    QString proposed = QFileInfo(QDir(folder), tr("zoruvor")).absoluteFilePath();
+
+    QPointer<ImageOutput> self(this);
+    QString name;
+    for (;;) {
+        QString selected = filters.at(formatIndex);
+        name = ulk::Dialogs::getSaveFileName(
+            m_window, tr("Save Image"), proposed, filters.join(QLatin1String(";;")), &selected);
+        if (!self || !m_window)
+            return nullptr;
+        m_window->activateWindow();
+        if (name.isEmpty())
+            return nullptr;
+        // The chosen filter decides the format, whatever suffix was typed.
+        const int chosen = filters.indexOf(selected);
+        if (chosen >= 0)
+            formatIndex = chosen;
+        if (!QFileInfo(name).suffix().isEmpty())
+            break;
+        // The dialog asked about the name as typed; the name with the suffix
+        // is another file, which must not be replaced without asking.
+        name += QLatin1Char('.') + QString::fromLatin1(offered.at(formatIndex).format);
+        if (!QFileInfo::exists(name))
+            break;
+        const QMessageBox::StandardButton answer
+            = ulk::Dialogs::question(m_window, tr("Save Image"),
+                tr("A file named \"%1\" already exists. Do you want to replace it?")
+                    .arg(QFileInfo(name).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (!self || !m_window)
+            return nullptr;
+        if (answer == QMessageBox::Yes)
+            break;
+        proposed = name;
+    }
+
+    const QByteArray format = offered.at(formatIndex).format;
+    if (settings) {
+        settings->setValue(QLatin1String(kSaveFormatKey), format);
+        settings->setValue(QLatin1String(kSavePathKey), QFileInfo(name).absolutePath());
+    }
+    auto writer = std::make_unique<QImageWriter>(name, format);
+    if (format == "tiff")
+        writer->setCompression(1);
+    else if (format == "jpeg")
+        writer->setQuality(100);
+    return writer;
+}
+
+bool ImageOutput::writeImage(QImageWriter *writer, const QImage &image)
+{
+    if (!writer || image.isNull() || writer->fileName().isEmpty())
+        return false;
+    QSaveFile file(writer->fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString name = writer->fileName();
+    writer->setDevice(&file);
+    const bool written = writer->write(image);
+    // The writer must not keep a device that ends with this scope.
+    writer->setFileName(name);
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void ImageOutput::writeWithDialog(const QImage &image)
+{
+    QPointer<ImageOutput> self(this);
+    std::unique_ptr<QImageWriter> writer = createImageWriter();
+    if (!self || !writer)
+        return;
+    if (!writeImage(writer.get(), image))
+        showWarning(tr("The file could not be saved."));
+}
+
+void ImageOutput::saveAsImage()
+{
+    if (m_busy || !m_window)
+        return;
+    writeWithDialog(currentImage());
+}
+
+void ImageOutput::copyImage()
+{
+    QApplication::clipboard()->setImage(currentImage(), QClipboard::Clipboard);
+}
+
+void ImageOutput::exportImage()
+{
+    if (m_busy || !m_window || !m_model)
+        return;
+    const BusyScope busy(this, &m_busy);
+    QPointer<ImageOutput> self(this);
+
+    QPointer<ImageExportDialog> dialog = new ImageExportDialog(m_window);
+    dialog->init(m_model->zoruvorSize(), m_model->generatorSettings(), m_model->viewSettings());
+    const int result = ulk::Dialogs::exec(dialog);
+    if (!self || !m_window || !m_model || !dialog) {
+        delete dialog.data();
+        return;
+    }
+    const QSize size = dialog->imageSize();
+    const CalculationSettings calculation = dialog->generatorSettings();
+    const RenderSettings view = dialog->viewSettings();
+    delete dialog.data();
+    if (result != QDialog::Accepted)
+        return;
+
+    QImage image;
+    if (render(size, calculation, view, tr("Image Creation"), tr("Generating image..."), &image)
+        != RenderResult::Finished)
+        return;
+    writeWithDialog(image);
+}
+
+void ImageOutput::print()
+{
+    if (m_busy || !m_window || !m_model)
+        return;
+    const BusyScope busy(this, &m_busy);
+    QPointer<ImageOutput> self(this);
+
+    QPrinter *printer = sharedPrinter();
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer, m_window);
+    const int result = ulk::Dialogs::exec(dialog);
+    delete dialog.data();
+    if (!self || !m_window || !m_model)
+        return;
+    m_window->activateWindow();
+    if (result != QDialog::Accepted)
+        return;
+
+    const QSize paper = printer->pageLayout().fullRectPixels(printer->resolution()).size();
+    RenderSettings view = ZoruvorUtils::defaultViewSettings();
+    view.antiAliasing = High;
+    QImage image;
+    if (render(paper, ZoruvorUtils::defaultGeneratorSettings(), view, tr("Print Progress"),
+            tr("Preparing to print..."), &image)
+        != RenderResult::Finished)
+        return;
+
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        showWarning(tr("The page could not be printed."));
+        return;
+    }
+    const QRect viewport = painter.viewport();
+    QSize scaled = image.size();
+    scaled.scale(viewport.size(), Qt::KeepAspectRatio);
+    painter.setViewport(QRect(viewport.topLeft(), scaled));
+    painter.setWindow(image.rect());
+    painter.drawImage(0, 0, image);
+    if (!painter.end()) {
+        showWarning(tr("The page could not be printed."));
+        return;
+    }
+    m_lastPrintedSize = image.size();
+}
+
+void ImageOutput::pageSetup()
+{
+    if (m_busy || !m_window)
+        return;
+    QPointer<ImageOutput> self(this);
+    QPointer<QPageSetupDialog> dialog = new QPageSetupDialog(sharedPrinter(), m_window);
+    ulk::Dialogs::exec(dialog);
+    delete dialog.data();
+    if (self && m_window)
+        m_window->activateWindow();
+}
+
+ImageOutput::RenderResult ImageOutput::render(const QSize &size,
+    const CalculationSettings &calculation, const RenderSettings &view, const QString &title,
+    const QString &label, QImage *image)
+{
+    // Not parented to the window: the window may be deleted while the loop
+    // below runs, and the generator must end with this command.
+    auto creator = std::make_unique<ImageCreator>();
+    if (!creator->setResolution(size)) {
+        showWarning(tr("Not enough memory to perform operation."));
+        return RenderResult::NoMemory;
+    }
+    creator->setParameters(m_model->zoruvorType(), m_model->position());
+    creator->setColorSettings(
+        m_model->gradient(), m_model->backgroundColor(), m_model->colorMapping());
+    creator->setGeneratorSettings(calculation);
+    creator->setViewSettings(view);
+
+    QPointer<ImageOutput> self(this);
+    QPointer<QWidget> window(m_window);
+    QPointer<QProgressDialog> progress = new QProgressDialog(m_window);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setRange(0, creator->totalTasks());
+    progress->setWindowTitle(title);
+    progress->setLabelText(label);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    // Shown at once, so that the window takes no command while the loop runs.
+    progress->show();
+
+    QEventLoop loop;
+    bool finished = false;
+    connect(creator.get(), &ImageCreator::progressChanged, progress.data(),
+        &QProgressDialog::setValue, Qt::QueuedConnection);
+    connect(
+        creator.get(), &ImageCreator::completed, &loop,
+        [&finished, &loop] {
+            finished = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    // The work queue went away: the picture will not be completed.
+    connect(creator.get(), &ImageCreator::aborted, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    connect(progress.data(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    connect(m_window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    creator->start();
+    if (!finished && progress && !progress->wasCanceled())
+        loop.exec();
+
+    if (!self || !window) {
+        // The window and this object are gone; the generator withdraws its
+        // strips as it goes.
+        return RenderResult::WindowGone;
+    }
+    const bool cancelled = !finished || !progress || progress->wasCanceled();
+    delete progress.data();
+    // Without a window manager nothing gives the window its keys back.
+    window->activateWindow();
+    if (cancelled)
+        return RenderResult::Cancelled;
+    *image = creator->image();
+    return RenderResult::Finished;
+}
+
+void ImageOutput::showWarning(const QString &text)
+{
+    if (!m_window)
+        return;
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, m_window);
+    ulk::Dialogs::exec(box);
+    delete box.data();
+}

@@ -1,0 +1,502 @@
+#include "app/ImageExportDialog.h"
+#include "app/ImageOutput.h"
+#include "engine/ZoruvorModel.h"
+#include "platform/Dialogs.h"
+#include "support/OutputTestEnvironment.h"
+
+#include "ui_ImageExportDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QImage testPicture()
+{
+    QImage image(123, 45, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(2 * x, 5 * y, 128));
+    return image;
+}
+
+// Answers every dialog of the commands and records what was asked.
+class Answers
+{
+public:
+    struct Shown
+    {
+        QString className;
+        QString text;
+    };
+    struct FileAnswer
+    {
+        QString path;
+        QString filter;
+    };
+
+    Answers()
+        : scope([this](QDialog *dialog) { return answer(dialog); },
+            [this](const ulk::Dialogs::FileRequest &request) { return file(request); })
+    { }
+
+    QList<Shown> shown;
+    QList<ulk::Dialogs::FileRequest> fileRequests;
+    QStringList selectedFilters; // as the dialog was given them
+    QList<FileAnswer> fileAnswers;
+    QSize exportSize = QSize(320, 240);
+    int exportAntiAliasing = None;
+    int questionAnswer = QMessageBox::No;
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const Shown &s : shown)
+            if (s.className == QLatin1String("QMessageBox"))
+                texts.append(s.text);
+        return texts;
+    }
+
+private:
+    int answer(QDialog *dialog)
+    {
+        Shown s {QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle()};
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            s.text = box->text();
+            shown.append(s);
+            if (box->standardButtons() & QMessageBox::Yes)
+                return questionAnswer;
+            return QMessageBox::Ok;
+        }
+        shown.append(s);
+        if (auto *exportDialog = qobject_cast<ImageExportDialog *>(dialog)) {
+            exportDialog->form()->spinWidth->setValue(exportSize.width());
+            exportDialog->form()->spinHeight->setValue(exportSize.height());
+            exportDialog->form()->radioAANone->setChecked(exportAntiAliasing == None);
+            exportDialog->form()->radioAAHigh->setChecked(exportAntiAliasing == High);
+            exportDialog->accept();
+            return QDialog::Accepted;
+        }
+        return QDialog::Accepted;
+    }
+
+    QString file(const ulk::Dialogs::FileRequest &request)
+    {
+        fileRequests.append(request);
+        selectedFilters.append(request.selectedFilter ? *request.selectedFilter : QString());
+        if (fileAnswers.isEmpty())
+            return QString();
+        const FileAnswer a = fileAnswers.takeFirst();
+        if (request.selectedFilter && !a.filter.isEmpty())
+            *request.selectedFilter = a.filter;
+        return a.path;
+    }
+
+    ulk::ScopedDialogAnswers scope;
+};
+
+// Records the progress dialogs a window shows and can act on them.
+class ProgressWatcher : public QObject
+{
+public:
+    explicit ProgressWatcher(QWidget *window) { window->installEventFilter(this); }
+
+    struct Seen
+    {
+        int maximum = 0;
+        QString title;
+        QString label;
+        Qt::WindowModality modality = Qt::NonModal;
+    };
+    QList<Seen> seen;
+    std::function<void(QProgressDialog *)> onShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *progress
+                = qobject_cast<QProgressDialog *>(static_cast<QChildEvent *>(event)->child());
+            if (progress) {
+                seen.append({progress->maximum(), progress->windowTitle(), progress->labelText(),
+                    progress->windowModality()});
+                if (onShown)
+                    onShown(progress);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class TestImageOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveDialogDefaults();
+    void imageFilesReadBack_data();
+    void imageFilesReadBack();
+    void chosenFilterDecidesTheFormat();
+    void appendedSuffixAsksBeforeReplacing();
+    void cancelledOrFailingSaves();
+    void emptyFormatListShowsAMessage();
+    void clipboardHoldsThePicture();
+    void exportRendersTheChosenSize();
+    void cancelledExportWritesNothing();
+    void windowClosedWhileRendering_data();
+    void windowClosedWhileRendering();
+    void printerAndPageSetup();
+    void printToPdf();
+    void printFailures();
+
+private:
+    void makeWindow();
+
+    std::unique_ptr<OutputTestEnvironment> env;
+    std::unique_ptr<QTemporaryDir> dir;
+    QPointer<QWidget> window;
+    QPointer<ZoruvorModel> model;
+    QPointer<ImageOutput> output;
+};
+
+void TestImageOutput::init()
+{
+    env = std::make_unique<OutputTestEnvironment>();
+    dir = std::make_unique<QTemporaryDir>();
+    makeWindow();
+}
+
+void TestImageOutput::makeWindow()
+{
+    window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(400, 300);
+    model = new ZoruvorModel(window);
+    ZoruvorType type;
+    type.integerExponent = 2;
+    model->setZoruvorType(type);
+    model->setDefaultPosition();
+    model->loadDefaultColorSettings();
+    model->loadDefaultGeneratorSettings();
+    model->loadDefaultViewSettings();
+    model->loadDefaultImageBackground();
+    output = new ImageOutput(window, model, [] { return testPicture(); });
+    window->show();
+}
+
+void TestImageOutput::cleanup()
+{
+    delete window.data();
+    dir.reset();
+    env.reset();
+}
+
+void TestImageOutput::saveDialogDefaults()
+{
+    Answers answers;
+    output->saveAsImage();
+    QCOMPARE(answers.fileRequests.size(), 1);
+    const ulk::Dialogs::FileRequest &request = answers.fileRequests.first();
+    QCOMPARE(request.mode, ulk::Dialogs::FileRequest::Save);
+    QCOMPARE(request.parent, window.data());
+    QCOMPARE(request.caption, QStringLiteral("Save Image"));
+    QCOMPARE(request.directory, QDir(QDir::homePath()).absoluteFilePath(QStringLiteral("zoruvor")));
+    QStringList filters;
+    for (const ImageOutput::ImageFormat &row : ImageOutput::supportedFormats())
+        filters.append(row.filter());
+    QVERIFY(filters.contains(QStringLiteral("PNG Image (*.png)")));
+    QVERIFY(filters.contains(QStringLiteral("JPEG Image (*.jpeg;*.jpg)")));
+    QCOMPARE(request.filter, filters.join(QStringLiteral(";;")));
+    QCOMPARE(answers.selectedFilters.first(), QStringLiteral("PNG Image (*.png)"));
+    // Cancelled: nothing remembered.
+    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
+    QVERIFY(!env->settings->contains(QStringLiteral("SavePath"), QStringLiteral("MainSettings")));
+}
+
+void TestImageOutput::imageFilesReadBack_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("suffix");
+    for (const ImageOutput::ImageFormat &row : ImageOutput::formatTable())
+        QTest::newRow(row.format.constData()) << row.format << QString::fromLatin1(row.format);
+}
+
+void TestImageOutput::imageFilesReadBack()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, suffix);
+    ImageOutput::ImageFormat row;
+    for (const ImageOutput::ImageFormat &r : ImageOutput::supportedFormats())
+        if (r.format == format)
+            row = r;
+    if (row.format.isEmpty())
+        QSKIP("The platform's image writer lacks this format.");
+
+    Answers answers;
+    const QString typed = dir->filePath(QStringLiteral("picture"));
+    answers.fileAnswers.append({typed, row.filter()});
+    std::unique_ptr<QImageWriter> writer = output->createImageWriter();
+    QVERIFY(writer);
+    QCOMPARE(writer->fileName(), typed + QLatin1Char('.') + suffix);
+    QCOMPARE(writer->format(), format);
+    if (format == "jpeg")
+        QCOMPARE(writer->quality(), 100);
+    if (format == "tiff")
+        QCOMPARE(writer->compression(), 1);
+    QCOMPARE(env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
+    QCOMPARE(env->settings->value(QStringLiteral("SavePath")).toString(), dir->path());
+
+    // Save as Image with the remembered format preselected the next time.
+    answers.fileAnswers.append({typed, QString()});
+    output->saveAsImage();
+    QCOMPARE(answers.selectedFilters.last(), row.filter());
+    QCOMPARE(answers.fileRequests.last().directory, typed.left(typed.size() - 7) + "zoruvor");
+    QImageReader reader(typed + QLatin1Char('.') + suffix);
+    QCOMPARE(reader.format(), format == "jpeg" ? QByteArray("jpeg") : format);
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), testPicture().size());
+    if (format == "png" || format == "bmp" || format == "ppm" || format == "tiff")
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), testPicture());
+    QVERIFY(answers.messageTexts().isEmpty());
+}
+
+void TestImageOutput::chosenFilterDecidesTheFormat()
+{
+    Answers answers;
+    const QString name = dir->filePath(QStringLiteral("picture.png"));
+    answers.fileAnswers.append({name, QStringLiteral("JPEG Image (*.jpeg;*.jpg)")});
+    output->saveAsImage();
+    QImageReader reader(name);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), testPicture().size());
+    QVERIFY(!QFileInfo::exists(name + QStringLiteral(".jpeg")));
+}
+
+void TestImageOutput::appendedSuffixAsksBeforeReplacing()
+{
+    const QString existing = dir->filePath(QStringLiteral("picture.png"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    Answers answers;
+    const QString typed = dir->filePath(QStringLiteral("picture"));
+    // No: the dialog comes back, proposing the name with its suffix; cancel.
+    answers.fileAnswers.append({typed, QStringLiteral("PNG Image (*.png)")});
+    output->saveAsImage();
+    QCOMPARE(answers.messageTexts().size(), 1);
+    QVERIFY(answers.messageTexts().first().contains(QStringLiteral("picture.png")));
+    QCOMPARE(answers.fileRequests.size(), 2);
+    QCOMPARE(answers.fileRequests.at(1).directory, existing);
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep me"));
+    }
+    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
+
+    // Yes replaces it.
+    answers.questionAnswer = QMessageBox::Yes;
+    answers.fileAnswers.append({typed, QStringLiteral("PNG Image (*.png)")});
+    output->saveAsImage();
+    QCOMPARE(QImageReader(existing).size(), testPicture().size());
+}
+
+void TestImageOutput::cancelledOrFailingSaves()
+{
+    Answers answers;
+    // A folder that does not exist cannot take the file.
+    answers.fileAnswers.append({dir->filePath(QStringLiteral("missing/picture.png")),
+        QStringLiteral("PNG Image (*.png)")});
+    output->saveAsImage();
+    QCOMPARE(answers.messageTexts(), QStringList {QStringLiteral("The file could not be saved.")});
+    QCOMPARE(answers.shown.last().text, QStringLiteral("The file could not be saved."));
+
+    // An empty picture (no view) is not written as a file either.
+    output->setImageSource([] { return QImage(); });
+    answers.fileAnswers.append(
+        {dir->filePath(QStringLiteral("empty.png")), QStringLiteral("PNG Image (*.png)")});
+    output->saveAsImage();
+    QCOMPARE(answers.messageTexts().size(), 2);
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("empty.png"))));
+}
+
+void TestImageOutput::emptyFormatListShowsAMessage()
+{
+    Answers answers;
+    std::unique_ptr<QImageWriter> writer = output->createImageWriter({});
+    QVERIFY(!writer);
+    QVERIFY(answers.fileRequests.isEmpty());
+    QCOMPARE(answers.messageTexts().size(), 1);
+}
+
+void TestImageOutput::clipboardHoldsThePicture()
+{
+    QApplication::clipboard()->clear();
+    output->copyImage();
+    QCOMPARE(QApplication::clipboard()
+                 ->image(QClipboard::Clipboard)
+                 .convertToFormat(QImage::Format_RGB32),
+        testPicture());
+}
+
+void TestImageOutput::exportRendersTheChosenSize()
+{
+    Answers answers;
+    ProgressWatcher watcher(window);
+    const QString name = dir->filePath(QStringLiteral("export.png"));
+    answers.fileAnswers.append({name, QStringLiteral("PNG Image (*.png)")});
+    output->exportImage();
+    QVERIFY(answers.shown.size() >= 1);
+    QCOMPARE(answers.shown.first().className, QStringLiteral("ImageExportDialog"));
+    // 320 x 240: four strips of 61 sample rows and one of 7 for the rest.
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().maximum, 5);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Image Creation"));
+    QCOMPARE(watcher.seen.first().label, QStringLiteral("Generating image..."));
+    QCOMPARE(watcher.seen.first().modality, Qt::WindowModal);
+    QImage back(name);
+    QCOMPARE(back.size(), QSize(320, 240));
+    // A Mandelbrot set at the default framing: not a blank picture.
+    QVERIFY(
+        back.pixel(0, 0) != back.pixel(160, 120) || back.pixel(10, 120) != back.pixel(160, 120));
+    QVERIFY(!output->isBusy());
+}
+
+void TestImageOutput::cancelledExportWritesNothing()
+{
+    Answers answers;
+    answers.exportSize = QSize(8192, 4096);
+    ProgressWatcher watcher(window);
+    // As the user does: the dialog's Cancel button.
+    watcher.onShown = [](QProgressDialog *progress) {
+        QTimer::singleShot(0, progress, [progress] {
+            QPushButton *cancel = progress->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+    };
+    answers.fileAnswers.append(
+        {dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
+    output->exportImage();
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(answers.fileRequests.isEmpty());
+    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(answers.messageTexts().isEmpty());
+    QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+}
+
+void TestImageOutput::windowClosedWhileRendering_data()
+{
+    QTest::addColumn<bool>("printing");
+    QTest::newRow("export") << false;
+    QTest::newRow("print") << true;
+}
+
+void TestImageOutput::windowClosedWhileRendering()
+{
+    QFETCH(bool, printing);
+    Answers answers;
+    answers.exportSize = QSize(8192, 4096);
+    QPrinter *printer = output->sharedPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir->filePath(QStringLiteral("never.pdf")));
+    ProgressWatcher watcher(window);
+    QPointer<QWidget> target = window;
+    watcher.onShown
+        = [target](QProgressDialog *) { QTimer::singleShot(0, target, &QWidget::close); };
+    answers.fileAnswers.append(
+        {dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
+    QPointer<ImageOutput> guard = output;
+    if (printing)
+        output->print();
+    else
+        output->exportImage();
+    QCOMPARE(watcher.seen.size(), 1);
+    // The deferred delete runs in the nested loop or at latest here.
+    QTRY_VERIFY(!target);
+    QVERIFY(!guard);
+    QVERIFY(answers.fileRequests.isEmpty());
+    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestImageOutput::printerAndPageSetup()
+{
+    QPrinter *printer = output->sharedPrinter();
+    QCOMPARE(output->sharedPrinter(), printer);
+    QCOMPARE(printer->resolution(), 300);
+    QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(printer->fullPage());
+
+    Answers answers;
+    output->pageSetup();
+    QCOMPARE(answers.shown.size(), 1);
+    QCOMPARE(answers.shown.first().className, QStringLiteral("QPageSetupDialog"));
+}
+
+void TestImageOutput::printToPdf()
+{
+    QPrinter *printer = output->sharedPrinter();
+    const QString pdf = dir->filePath(QStringLiteral("page.pdf"));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    Answers answers;
+    ProgressWatcher watcher(window);
+    output->print();
+    QCOMPARE(answers.shown.first().className, QStringLiteral("QPrintDialog"));
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Print Progress"));
+    QCOMPARE(watcher.seen.first().label, QStringLiteral("Preparing to print..."));
+    // A4 landscape in printer pixels at 300 dpi.
+    const QSize paper = printer->pageLayout().fullRectPixels(300).size();
+    QCOMPARE(paper.width(), 3508);
+    QVERIFY(qAbs(paper.height() - 2479) <= 1);
+    QCOMPARE(output->lastPrintedSize(), paper);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(answers.messageTexts().isEmpty());
+}
+
+void TestImageOutput::printFailures()
+{
+    QPrinter *printer = output->sharedPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    Answers answers;
+
+    // A page far larger than any image that can be allocated.
+    printer->setPageSize(QPageSize(QSizeF(5000, 5000), QPageSize::Millimeter));
+    printer->setOutputFileName(dir->filePath(QStringLiteral("huge.pdf")));
+    output->print();
+    QCOMPARE(answers.messageTexts(),
+        QStringList {QStringLiteral("Not enough memory to perform operation.")});
+
+    // A painter that cannot start on the printer is reported.
+    printer->setPageSize(QPageSize(QSizeF(20, 20), QPageSize::Millimeter));
+    printer->setOutputFileName(dir->filePath(QStringLiteral("missing/page.pdf")));
+    output->print();
+    QCOMPARE(answers.messageTexts().size(), 2);
+    QCOMPARE(answers.messageTexts().last(), QStringLiteral("The page could not be printed."));
+    QVERIFY(!output->lastPrintedSize().isValid());
+}
+
+QTEST_MAIN(TestImageOutput)
+#include "tst_imageoutput.moc"
