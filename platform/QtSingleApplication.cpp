@@ -1,6 +1,7 @@
 #include "platform/QtSingleApplication.h"
 
 #include "platform/Dialogs.h"
+#include "platform/GeneralGroup.h"
 #include "platform/QtMainWindow.h"
 
 #include <QDataStream>
@@ -85,6 +86,7 @@ QSettings *QtSingleApplication::settings()
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(
             QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName());
+        restoreGeneralGroup(m_settings.get());
     }
     return m_settings.get();
 }
