@@ -8,6 +8,7 @@ static void registerResources()
     Q_INIT_RESOURCE(app_styles);
     Q_INIT_RESOURCE(app_tutorial);
     Q_INIT_RESOURCE(app_productinfo);
+    Q_INIT_RESOURCE(mainwindow);
 }
 
 void initAppResources()

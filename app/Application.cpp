@@ -2,6 +2,7 @@
 
 #include "app/AppResources.h"
 #include "app/I18N.h"
+#include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
@@ -19,17 +20,11 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QLabel>
 #include <QSettings>
 #include <QTextStream>
 
-// The main window and the preferences dialog plug in here as soon as their
-// headers exist; until then a plain framework window stands in and the
-// preferences request does nothing.
-#if __has_include("app/MainWindow.h")
-#include "app/MainWindow.h"
-#define ZORUVOR_HAS_MAINWINDOW 1
-#endif
+// The preferences dialog plugs in here as soon as its header exists; until
+// then the preferences request does nothing.
 #if __has_include("collections/PreferencesDialog.h")
 #include "collections/PreferencesDialog.h"
 #define ZORUVOR_HAS_PREFERENCES 1
@@ -167,30 +162,14 @@ bool Application::event(QEvent *event)
 
 orq::QtMainWindow *Application::createMainWindow()
 {
-#ifdef ZORUVOR_HAS_MAINWINDOW
     return new MainWindow;
-#else
-    // Stand-in until the document window lands: a framework window with the
-    // shared menus and a short note.
-    auto *window = new orq::QtMainWindow;
-    window->setWindowTitle(appName());
-    auto *note = new QLabel(tr("The fractal view comes with the document window."), window);
-    note->setAlignment(Qt::AlignCenter);
-    window->setCentralWidget(note);
-    window->resize(800, 600);
-    return window;
-#endif
 }
 
 void Application::openDocument(const QString &path)
 {
     orq::QtMainWindow *window = newMainWindowWithFilePath(path, true, nullptr);
-#ifdef ZORUVOR_HAS_MAINWINDOW
     if (auto *mainWindow = qobject_cast<MainWindow *>(window))
         mainWindow->readModel(path);
-#else
-    Q_UNUSED(window)
-#endif
 }
 
 void Application::onShowPreferences()
