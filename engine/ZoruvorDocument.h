@@ -18,8 +18,9 @@ namespace ZoruvorDocument {
 
 // The first four bytes of a document, "frac".
 constexpr qint32 Magic = 0x66726163;
-// Image sizes a document may carry, on either side.
-constexpr int MinImageSide = 1;
+// Image sizes a document may carry, on either side: what the image size
+// fields can hold, 0 included, so every document written can be read back.
+constexpr int MinImageSide = 0;
 constexpr int MaxImageSide = 9999;
 
 // Bytes left to read on the stream's device.

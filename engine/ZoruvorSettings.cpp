@@ -284,7 +284,9 @@ QSize ZoruvorSettings::zoruvorSize() const
 {
     const QSize size
         = m_settings->value(QStringLiteral("/zoruvor/defaultSize"), QSize(800, 600)).toSize();
-    return size.isEmpty() ? QSize(800, 600) : size;
+    // A stored size with a side of 0 is the user's; only one that holds no
+    // size at all (negative sides, another type) falls back.
+    return size.isValid() ? size : QSize(800, 600);
 }
 
 void ZoruvorSettings::setZoruvorSize(const QSize &size)

@@ -161,17 +161,22 @@ void TestDocument::defaultDocumentBytes()
 void TestDocument::roundTrip_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("shown");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("200") << 2 << QSize(1024, 512);
-    QTest::newRow("100") << 1 << QSize(800, 600);
+    QTest::newRow("200") << 2 << QSize(1024, 512) << QSize(1024, 512);
+    QTest::newRow("100") << 1 << QSize(1024, 512) << QSize(800, 600);
+    // The image size fields accept 0, so such a document must open again.
+    QTest::newRow("200, zero width") << 2 << QSize(0, 600) << QSize(0, 600);
 }
 
 void TestDocument::roundTrip()
 {
     QFETCH(int, kind);
+    QFETCH(QSize, shown);
     QFETCH(QSize, size);
     ZoruvorModel source;
     fill(source);
+    source.setZoruvorSize(shown);
     const QByteArray bytes = written(source, kind);
 
     ZoruvorModel target;
@@ -259,7 +264,7 @@ void TestDocument::damagedDocumentIsRefused_data()
     QTest::newRow("truncated size") << good.left(size + 6);
     QTest::newRow("gradient count beyond data") << patched(gradient, "00000100");
     QTest::newRow("gradient count huge") << patched(gradient, "ffffffff");
-    QTest::newRow("width 0") << patched(size, "00000000");
+    QTest::newRow("negative width") << patched(size, "fffffffe");
     QTest::newRow("width 10000") << patched(size, "00002710");
     QTest::newRow("negative height") << patched(size + 4, "ffffffff");
     QTest::newRow("height 10000") << patched(size + 4, "00002710");

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -80,6 +81,7 @@ private slots:
     void formulaText();
     void animationPhases_data();
     void animationPhases();
+    void colourCyclingTimer();
 
 private:
     std::unique_ptr<QTemporaryDir> tempDir;
@@ -473,6 +475,47 @@ void TestModel::animationPhases()
             ZoruvorModel::advanceAnimation(s, settings, false, 50);
         QVERIFY(std::fabs(s.phase1 - 1.0) < 1e-12 || s.phase1 < 1e-12);
     }
+}
+
+void TestModel::colourCyclingTimer()
+{
+    ZoruvorModel model;
+    QTimer *timer = model.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 50);
+    QVERIFY(!timer->isActive());
+    model.setViewMode(ZoruvorModel::StandardViewMode);
+
+    // The second channel runs only in view mode 2.
+    AnimationSettings settings;
+    settings.enabled2 = true;
+    settings.speed2 = 0.5;
+    QSignalSpy spy(&model, &ZoruvorModel::animationSettingsChanged);
+    model.setAnimationSettings(settings);
+    model.setAnimationSettings(settings);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!timer->isActive());
+    model.setViewMode(ZoruvorModel::ExtendedViewMode);
+    QVERIFY(timer->isActive());
+    model.setViewMode(ZoruvorModel::StandardViewMode);
+    QVERIFY(!timer->isActive());
+
+    // The first channel needs a speed; then its phase advances with the
+    // ticks while the second one, outside mode 2, stays put.
+    settings.enabled1 = true;
+    model.setAnimationSettings(settings);
+    QVERIFY(!timer->isActive());
+    settings.speed1 = 0.5;
+    model.setAnimationSettings(settings);
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(model.animationState().phase1 > 0.0, 2000);
+    QCOMPARE(model.animationState().phase2, 0.0);
+
+    // Switching it off stops the clock and puts its phase back to 0.
+    settings.enabled1 = false;
+    model.setAnimationSettings(settings);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(model.animationState().phase1, 0.0);
 }
 
 QTEST_MAIN(TestModel)

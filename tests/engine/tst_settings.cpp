@@ -151,6 +151,13 @@ void TestSettings::typedPreferences()
 
     store->setValue("zoruvor/bgColor", "no colour at all");
     QVERIFY(!s->backgroundColor().isValid());
+
+    // The Image panel can store a side of 0; only a stored value that is no
+    // size falls back to 800 x 600.
+    s->setZoruvorSize(QSize(0, 600));
+    QCOMPARE(s->zoruvorSize(), QSize(0, 600));
+    store->setValue("zoruvor/defaultSize", "no size at all");
+    QCOMPARE(s->zoruvorSize(), QSize(800, 600));
 }
 
 void TestSettings::mainSettingsGroup()
