@@ -40,13 +40,12 @@ ZoruvorCreator::ZoruvorCreator(QObject *parent)
 
 ZoruvorCreator::~ZoruvorCreator()
 {
-    QMutexLocker locker(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     cancelTasks();
     enabled = false;
     // A unit a worker took before the cancellation still runs; it must not
     // find this object gone.
-    while (outstanding > 0)
-        waitCondition.wait(&mutex);
+    waitCondition.wait(lock, [this] { return outstanding <= 0; });
 }
 
 void ZoruvorCreator::setReceiver(QObject *object)
@@ -81,7 +80,7 @@ QSize ZoruvorCreator::bufferSizeFor(const QSize &size)
 
 void ZoruvorCreator::setResolution(const QSize &size)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     pendingResolution = size;
     pendingBufferSize = bufferSizeFor(size);
     dirty = true;
@@ -93,7 +92,7 @@ void ZoruvorCreator::setResolution(const QSize &size)
 
 void ZoruvorCreator::setGeneratorSettings(const CalculationSettings &settings)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     pendingGeneratorSettings = settings;
     dirty = true;
     reset();
@@ -102,7 +101,7 @@ void ZoruvorCreator::setGeneratorSettings(const CalculationSettings &settings)
 
 void ZoruvorCreator::setPosition(const Position &p)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     pendingPosition = p;
     dirty = true;
     reset();
@@ -111,7 +110,7 @@ void ZoruvorCreator::setPosition(const Position &p)
 
 void ZoruvorCreator::setZoruvorType(const ZoruvorType &type)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     pendingZoruvorType = type;
     dirty = true;
     reset();
@@ -120,7 +119,7 @@ void ZoruvorCreator::setZoruvorType(const ZoruvorType &type)
 
 void ZoruvorCreator::setParameters(const ZoruvorType &type, const Position &p)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     pendingZoruvorType = type;
     pendingPosition = p;
     dirty = true;
@@ -130,7 +129,7 @@ void ZoruvorCreator::setParameters(const ZoruvorType &type, const Position &p)
 
 void ZoruvorCreator::setEnabled(bool enable)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (enabled == enable)
         return;
     enabled = enable;
@@ -152,7 +151,7 @@ void ZoruvorCreator::reset()
 
 ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     UpdateStatus news = status;
     status = NoUpdate;
     switch (news) {
@@ -191,20 +190,20 @@ ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
 
 void ZoruvorCreator::executeTask()
 {
-    QMutexLocker locker(&mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (enabled && !regions.isEmpty())
-        calculateRegion(regions.takeFirst(), locker);
+        calculateRegion(regions.takeFirst(), lock);
     finishTask();
     handleState();
 }
 
 void ZoruvorCreator::entriesDropped(int count)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     outstanding -= count;
     if (outstanding <= 0) {
         outstanding = 0;
-        waitCondition.wakeAll();
+        waitCondition.notify_all();
     }
 }
 
@@ -258,7 +257,7 @@ void ZoruvorCreator::cancelTasks()
         // neither queued nor running any more.
         if (outstanding > 0) {
             outstanding = 0;
-            waitCondition.wakeAll();
+            waitCondition.notify_all();
         }
         return;
     }
@@ -266,7 +265,7 @@ void ZoruvorCreator::cancelTasks()
     if (removed > 0) {
         outstanding -= removed;
         if (outstanding == 0)
-            waitCondition.wakeAll();
+            waitCondition.notify_all();
     }
 }
 
@@ -284,7 +283,7 @@ void ZoruvorCreator::addTasks()
 void ZoruvorCreator::finishTask()
 {
     if (outstanding > 0 && --outstanding == 0)
-        waitCondition.wakeAll();
+        waitCondition.notify_all();
 }
 
 void ZoruvorCreator::postUpdate(UpdateStatus news)
@@ -313,7 +312,7 @@ void ZoruvorCreator::splitRegions()
         regions.append(QRect(0, strips * StripHeight, width, rest));
 }
 
-void ZoruvorCreator::calculateRegion(const QRect &strip, QMutexLocker &locker)
+void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::mutex> &lock)
 {
     const double w = resolution.width();
     const double h = resolution.height();
@@ -343,7 +342,7 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, QMutexLocker &locker)
 
     // Buffer, method and sizes stay as they are while a unit is outstanding,
     // so the sampling may use them unlocked.
-    locker.unlock();
+    lock.unlock();
     if (m) {
         sampleRegion(input, output, m, maxIterations, detail);
     } else {
@@ -352,7 +351,7 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, QMutexLocker &locker)
         for (int r = 0; r < output.height; ++r)
             std::fill_n(output.data + qint64(r) * output.stride, output.width, 0.0);
     }
-    locker.relock();
+    lock.lock();
 
     appendValidRegion(strip);
     if (!previewMode && status == NoUpdate)

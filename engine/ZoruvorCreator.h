@@ -5,15 +5,14 @@
 #include "engine/ZoruvorTypes.h"
 
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class TaskManager;
 
@@ -89,14 +88,17 @@ private:
     void postUpdate(UpdateStatus news);
     void createCalculationMethod();
     void splitRegions();
-    void calculateRegion(const QRect &strip, QMutexLocker &locker);
+    void calculateRegion(const QRect &strip, std::unique_lock<std::mutex> &lock);
     void appendValidRegion(const QRect &rect);
 
     bool previewMode = false;
     int taskPriority = 0;
     QObject *receiver = nullptr;
 
-    QMutex mutex;
+    // Standard-library lock and condition rather than QMutex and
+    // QWaitCondition: the same behaviour, and visible to the thread
+    // sanitizer, which cannot see into Qt's contended paths.
+    std::mutex mutex;
     bool enabled = false;
     ZoruvorType zoruvorType;
     Position position;
@@ -107,7 +109,7 @@ private:
     std::unique_ptr<double[]> buffer;
     QList<QRect> regions;
     int outstanding = 0;
-    QWaitCondition waitCondition;
+    std::condition_variable waitCondition;
     bool dirty = false;
     ZoruvorType pendingZoruvorType;
     Position pendingPosition;

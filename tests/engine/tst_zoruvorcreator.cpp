@@ -87,21 +87,21 @@ public:
     static constexpr int Gates = 8;
 
     std::atomic<bool> gated {true};
-    QSemaphore started;
-    QSemaphore gates[Gates];
-    QMutex rowsMutex;
+    TestSemaphore started;
+    TestSemaphore gates[Gates];
+    std::mutex rowsMutex;
     QList<int> startedRows;
 
     void open(int strip) { gates[strip % Gates].release(); }
     void openAll()
     {
         gated = false;
-        for (QSemaphore &gate : gates)
+        for (TestSemaphore &gate : gates)
             gate.release(100);
     }
     QList<int> rows()
     {
-        QMutexLocker locker(&rowsMutex);
+        std::lock_guard<std::mutex> lock(rowsMutex);
         return startedRows;
     }
 
@@ -112,7 +112,7 @@ protected:
         // Strips are the only windows, so the origin tells the row.
         const int row = rowOf(input);
         {
-            QMutexLocker locker(&rowsMutex);
+            std::lock_guard<std::mutex> lock(rowsMutex);
             startedRows.append(row);
         }
         started.release();

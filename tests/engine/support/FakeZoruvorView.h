@@ -7,9 +7,14 @@
 
 #include <QList>
 #include <QRect>
-#include <QSemaphore>
 #include <QTransform>
 #include <QVector>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A display that records what its renderer tells it, with a copy of the
 // valid samples at every update (the buffer itself may be reused later).
@@ -112,27 +117,70 @@ private:
     }
 };
 
+// A counting semaphore on the standard library, whose hand-overs the thread
+// sanitizer can follow (it cannot see into QSemaphore).
+class TestSemaphore
+{
+public:
+    void release(int n = 1)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        count += n;
+        condition.notify_all();
+    }
+    void acquire()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        condition.wait(lock, [this] { return count > 0; });
+        --count;
+    }
+    bool tryAcquire(int n, int milliseconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!condition.wait_for(
+                lock, std::chrono::milliseconds(milliseconds), [this, n] { return count >= n; }))
+            return false;
+        count -= n;
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    int count = 0;
+};
+
 // Occupies one worker until released, so that a test decides when queued
-// units may run.
+// units may run. Its destructor opens the gate and waits until the unit has
+// left it.
 class BlockingTask : public Task
 {
 public:
     explicit BlockingTask(int priority)
         : taskPriority(priority)
     { }
+    ~BlockingTask() override
+    {
+        gate.release(1 << 20); // a test that failed half-way does not hang here
+        while (inside.load() > 0)
+            std::this_thread::yield();
+    }
     int priority() const override { return taskPriority; }
     void executeTask() override
     {
+        ++inside;
         started.release();
         gate.acquire();
+        --inside; // the last touch of this object
     }
     void entriesDropped(int) override { }
 
-    QSemaphore started;
-    QSemaphore gate;
+    TestSemaphore started;
+    TestSemaphore gate;
 
 private:
     const int taskPriority;
+    std::atomic<int> inside {0};
 };
 
 #endif // FAKEZORUVORVIEW_H
