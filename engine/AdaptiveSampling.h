@@ -33,7 +33,7 @@ struct Output
 };
 
 // Upper bound of iterationLimit(): far above anything the interface offers
-// (depth 3.5 at zoom 15 gives 52018) yet small enough that no file or typed
+// (depth 3.5 at zoom 15 gives 52019) yet small enough that no file or typed
 // value can stall a picture for hours or overflow an int.
 constexpr int MaxIterationLimit = 1 << 24;
 

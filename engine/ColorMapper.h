@@ -25,6 +25,9 @@ public:
         return table[index(value)];
     }
 
+    // Whether the table can be read at all; the mirrored period must fit an int.
+    bool hasTable() const { return table && tableSize >= 1 && tableSize <= (1 << 29); }
+
     const uint *table;
     int tableSize;
     uint insideColor;
@@ -34,9 +37,6 @@ public:
     double offset;
 
 private:
-    // The mirrored period must fit an int.
-    bool hasTable() const { return table && tableSize >= 1 && tableSize <= (1 << 29); }
-
     // The table index of a value other than 0.0; always inside 0..tableSize - 1.
     int index(double value) const
     {

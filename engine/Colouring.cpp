@@ -20,11 +20,6 @@ constexpr uint Opaque = 0xff000000u;
 constexpr uint HighNibbles = 0xf0f0f0u;
 constexpr uint LowNibbles = 0x0f0f0fu;
 
-bool hasEmptyCurve(const Gradient &gradient)
-{
-    return gradient.red.isEmpty() || gradient.green.isEmpty() || gradient.blue.isEmpty();
-}
-
 QPolygonF interpolateCubic(const QPolygonF &points)
 {
     QPolygonF result;
@@ -135,7 +130,7 @@ void mapRowPowerOfTwo(const double *samples, int count, uint *colors, const Colo
 void mapRow(const double *samples, int count, uint *colors, const ColorMapper &mapper)
 {
     const int n = mapper.tableSize;
-    if (mapper.table && n >= 1 && n <= (1 << 29) && (n & (n - 1)) == 0) {
+    if (mapper.hasTable() && (n & (n - 1)) == 0) {
         if (mapper.mirrored)
             mapper.reversed ? mapRowPowerOfTwo<true, true>(samples, count, colors, mapper)
                             : mapRowPowerOfTwo<true, false>(samples, count, colors, mapper);
@@ -210,7 +205,7 @@ void fillGradientCache(const Gradient &gradient, uint *table, int count)
 {
     if (!table || count <= 0)
         return;
-    if (hasEmptyCurve(gradient)) {
+    if (gradient.isEmpty()) {
         std::fill(table, table + count, Opaque);
         return;
     }

@@ -233,8 +233,14 @@ void ImageCreator::calculateStrip(const QRect &strip, std::unique_lock<std::mute
     double *buffer = new (std::nothrow) double[size_t(rows) * size_t(columns)]();
     ZoruvorData data;
     if (!buffer) {
+        // Out of memory: the strip counts as done, and its rows show the
+        // background rather than whatever the picture's memory held before.
         locker.lock();
-        return; // out of memory: the strip stays undrawn but counts as done
+        for (int k = 0; !cancelled && k < sourceHeight; ++k) {
+            uint *line = reinterpret_cast<uint *>(picture.scanLine(y1 + k));
+            std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
+        }
+        return;
     }
     data.transferBuffer(buffer, columns, QSize(columns, rows));
     const std::unique_ptr<ZoruvorMath::CalculationMethod> method

@@ -92,7 +92,9 @@ protected:
     // Fills every sample of a strip's buffer with the adaptive scheme. Runs on a
     // worker thread without the generator's lock, only when the fractal type
     // has a method (otherwise the strip stays all 0.0). A subclass may compute
-    // differently (benchmarks compare with computing every sample).
+    // differently (benchmarks compare with computing every sample); its own
+    // destructor ends before this one cancels the strips, so it must not be
+    // destroyed while a worker may still call this.
     virtual void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
         const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail) const;
 

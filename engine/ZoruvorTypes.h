@@ -45,7 +45,9 @@ struct CalculationSettings
     double detail = 0.0;
 };
 
-enum AntiAliasing { None = 0, Low = 1, Medium = 2, High = 3 };
+// A fixed underlying type, so that any level read from a file can be held (and
+// refused by the drawing) without an out-of-range enumeration value.
+enum AntiAliasing : int { None = 0, Low = 1, Medium = 2, High = 3 };
 
 struct RenderSettings
 {

@@ -1,3 +1,4 @@
+#include "engine/AdaptiveSampling.h"
 #include "engine/CalculationMethod.h"
 #include "engine/ColorMapper.h"
 #include "engine/Colouring.h"
@@ -14,8 +15,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -68,6 +74,97 @@ public:
     QSemaphore open;
 };
 
+// Records what each strip is asked to sample instead of sampling it.
+class RecordingCreator : public ImageCreator
+{
+public:
+    struct Strip
+    {
+        ZoruvorMath::Input input;
+        int width;
+        int stride;
+        int height;
+        int maxIterations;
+        double detail;
+    };
+    QList<Strip> strips() const
+    {
+        std::lock_guard<std::mutex> locker(recordMutex);
+        return recorded;
+    }
+
+protected:
+    void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
+        const ZoruvorMath::CalculationMethod *, int maxIterations, double detail) const override
+    {
+        std::lock_guard<std::mutex> locker(recordMutex);
+        recorded.append({input, output.width, output.stride, output.height, maxIterations, detail});
+    }
+
+private:
+    mutable std::mutex recordMutex;
+    mutable QList<Strip> recorded;
+};
+
+// A counting semaphore of the standard library, whose synchronisation the
+// thread sanitizer can see (it cannot see inside Qt's).
+class Permits
+{
+public:
+    void release(int n = 1)
+    {
+        std::lock_guard<std::mutex> locker(mutex);
+        count += n;
+        changed.notify_all();
+    }
+    bool acquire(int n = 1, int milliseconds = -1)
+    {
+        std::unique_lock<std::mutex> locker(mutex);
+        const auto enough = [&] { return count >= n; };
+        if (milliseconds < 0)
+            changed.wait(locker, enough);
+        else if (!changed.wait_for(locker, std::chrono::milliseconds(milliseconds), enough))
+            return false;
+        count -= n;
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
+
+// Holds every strip in its sampling until released.
+class GatedCreator : public ImageCreator
+{
+public:
+    GatedCreator(Permits *entered, Permits *open, std::atomic<int> *finished)
+        : entered(entered)
+        , open(open)
+        , finished(finished)
+    { }
+
+protected:
+    void sampleStrip(const ZoruvorMath::Input &, const ZoruvorMath::Output &,
+        const ZoruvorMath::CalculationMethod *, int, double) const override
+    {
+        // Only what lives outside the object is touched after the wait: the
+        // generator may be under destruction by then.
+        Permits *const e = entered;
+        Permits *const o = open;
+        std::atomic<int> *const f = finished;
+        e->release();
+        o->acquire();
+        ++*f;
+    }
+
+private:
+    Permits *const entered;
+    Permits *const open;
+    std::atomic<int> *const finished;
+};
+
 struct View
 {
     QSize size;
@@ -114,6 +211,7 @@ private slots:
     void pixelsMatchDirectSamples_data();
     void pixelsMatchDirectSamples();
     void quarterTurnTurnsThePicture();
+    void stripGeometry();
     void withoutColoursOrMethod_data();
     void withoutColoursOrMethod();
     void destroyedWhileQueued();
@@ -324,6 +422,56 @@ void TestImageCreator::quarterTurnTurnsThePicture()
     QVERIFY(a != b);
 }
 
+void TestImageCreator::stripGeometry()
+{
+    // Odd sizes, a zoom other than 0 and a turn: the image centre, the sample
+    // spacing and the turn must come out as the position says.
+    const int width = 47, height = 101;
+    // Values for which a change in the order of the origin's sums shows.
+    const QPointF center(0.285, 0.0113);
+    const double zoom = -0.3, angle = 30.0;
+    RecordingCreator creator;
+    configure(creator, {QSize(width, height), center, zoom, angle}, 0.9, Medium);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE(receiver.completions, 1);
+
+    QList<RecordingCreator::Strip> strips = creator.strips();
+    QCOMPARE(strips.size(), 2); // sample rows 0..60 and 59..104
+    std::sort(strips.begin(), strips.end(),
+        [](const RecordingCreator::Strip &a, const RecordingCreator::Strip &b) {
+            return a.height > b.height;
+        });
+    const int firstRows[2] = {0, 59};
+    const int heights[2] = {61, 46};
+    for (int i = 0; i < 2; ++i) {
+        const RecordingCreator::Strip &strip = strips[i];
+        QCOMPARE(strip.height, heights[i]);
+        QCOMPARE(strip.width, 49);
+        QCOMPARE(strip.stride, 49);
+        QCOMPARE(strip.maxIterations, 363); // int(10^2.5 x 1.15)
+        QCOMPARE(strip.detail, 0.9);
+
+        // The plane height of the image's rows is 10^-zoom, turned by the angle.
+        const ZoruvorMath::Input &in = strip.input;
+        QVERIFY(qAbs(std::hypot(in.sinStep, in.cosStep) * height / std::pow(10.0, -zoom) - 1.0)
+            < 1e-14);
+        QVERIFY(qAbs(std::atan2(in.sinStep, in.cosStep) * 180.0 / M_PI - angle) < 1e-12);
+
+        // The origin in the order of arithmetic the renderings rely on.
+        const double colOff = 0.0 - width / 2.0 - 0.5;
+        const double rowOff = firstRows[i] - height / 2.0 - 0.5;
+        QVERIFY(in.originX == (in.cosStep * colOff + center.x()) + in.sinStep * rowOff);
+        QVERIFY(in.originY == (center.y() - colOff * in.sinStep) + rowOff * in.cosStep);
+    }
+
+    // Sample (51, 24) of the first strip is the centre of the image's middle
+    // pixel (23, 50), which shows the position's centre.
+    const ZoruvorMath::Input &first = strips[0].input;
+    QVERIFY(qAbs(first.originX + first.cosStep * 24 + first.sinStep * 51 - center.x()) < 1e-14);
+    QVERIFY(qAbs(first.originY - first.sinStep * 24 + first.cosStep * 51 - center.y()) < 1e-14);
+}
+
 void TestImageCreator::withoutColoursOrMethod_data()
 {
     QTest::addColumn<bool>("hasMethod");
@@ -385,17 +533,29 @@ void TestImageCreator::destroyedWhileQueued()
 
 void TestImageCreator::destroyedRightAfterStart()
 {
+    // Every worker (four) holds a strip; the other 17 strips are queued.
+    Permits entered, open;
+    std::atomic<int> finished {0};
     std::atomic<int> completions {0};
-    for (int round = 0; round < 5; ++round) {
-        auto creator = std::make_unique<ImageCreator>();
-        configure(*creator, {QSize(300, 1200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, Medium);
-        connect(creator.get(), &ImageCreator::completed, [&completions] { ++completions; });
-        creator->start();
-        if (round > 0)
-            QThread::msleep(round); // let some strips get under way
-        creator.reset(); // waits for the running strips
-    }
+    QList<int> progress;
+    auto creator = std::make_unique<GatedCreator>(&entered, &open, &finished);
+    configure(*creator, {QSize(300, 1200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, Medium);
+    QCOMPARE(creator->totalTasks(), 21);
+    connect(creator.get(), &ImageCreator::completed, [&completions] { ++completions; });
+    // Called directly by the destructor once the queued strips are removed:
+    // only then may the running ones finish.
+    connect(creator.get(), &ImageCreator::progressChanged, [&](int value) {
+        progress.append(value);
+        open.release(100);
+    });
+    creator->start();
+    entered.acquire(4);
+
+    creator.reset(); // removes the queued strips and waits for the running ones
+    QCOMPARE(finished.load(), 4);
+    QCOMPARE(progress, QList<int>({17}));
     QCOMPARE(completions.load(), 0);
+    QVERIFY(!entered.acquire(1, 20)); // no queued strip ran
 }
 
 void TestImageCreator::queueDestroyedFirst()
