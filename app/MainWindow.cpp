@@ -156,7 +156,7 @@ MainWindow::MainWindow()
     m_model->setViewMode(ZoruvorModel::StandardViewMode);
     // A window nobody has touched holds nothing to save: like New, it
     // starts unmodified and never saved.
-    setWindowFilePath(tr("untitled"));
+    setWindowFilePath(DocumentCommands::untitledName());
     setWindowModified(false);
 
     // Preferences and documents announced by the framework.

@@ -4,6 +4,7 @@
 // and the stored window geometry.
 #include "app/Application.h"
 #include "app/CommandIds.h"
+#include "app/DocumentCommands.h"
 #include "app/ImageView.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,6 +57,29 @@ QAction *menuAction(int id)
 {
     return menuBar()->action(id);
 }
+
+// Translates only the document commands' name of a document never saved.
+class UntitledTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return qstrcmp(context, "DocumentCommands") == 0 && qstrcmp(sourceText, "untitled") == 0
+            ? QStringLiteral("unbenannt")
+            : QString();
+    }
+};
+
+// Records the addresses handed to the system browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url.toString()); }
+};
 
 // Records every dialog shown through the dialog seam and answers it.
 struct DialogRecorder
@@ -127,8 +153,13 @@ private slots:
 
     void newWindowIsAnUntouchedDefaultDocument()
     {
+        UntitledTranslator translator;
+        QCoreApplication::installTranslator(&translator);
         MainWindow *window = openWindow();
+        QCoreApplication::removeTranslator(&translator);
         QVERIFY(window);
+        // Named as New names a document, in the same translation.
+        QCOMPARE(window->windowFilePath(), QStringLiteral("unbenannt"));
         QVERIFY(window->windowTitle().startsWith(app()->appName()));
         QVERIFY(!window->isWindowModified());
         QVERIFY(app()->isNewFile(window->windowFilePath()));
@@ -278,11 +309,71 @@ private slots:
         const Position position = window->model()->position();
         window->dispatchAction(id, menuAction(id));
         // The panel's road needs an action of the shared menu bar.
-        window->onDispatchAction(id + 1000);
+        const int withoutAction = 9000 + id % 1000;
+        QVERIFY(!menuAction(withoutAction));
+        window->onDispatchAction(withoutAction);
         QCOMPARE(window->model()->position(), position);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isFullScreen());
         QVERIFY(window->findChild<QDockWidget *>(QStringLiteral("dockProperties"))->isVisible());
+    }
+
+    // The rows of the table whose commands live elsewhere: each id reaches
+    // its own road, and only that one.
+    void commandsReachTheirRoads_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("New from Web Gallery")
+            << 2001 << QStringList {QStringLiteral("QMessageBox"), QStringLiteral("gallery 2")};
+        QTest::newRow("Save As") << 2004 << QStringList {QStringLiteral("save file")};
+        QTest::newRow("Page Setup") << 2005 << QStringList {QStringLiteral("QPageSetupDialog")};
+        QTest::newRow("Revert to Saved") << 2008 << QStringList {QStringLiteral("QMessageBox")};
+        QTest::newRow("Quick Start Tutorial") << 2025 << QStringList {QStringLiteral("tutorial")};
+        // The gallery's page on the maker's site, whatever its host.
+        const QUrl gallery = QUrl(ulk::MenuBar::websiteAddress())
+                                 .resolved(QUrl(QStringLiteral("/en/vornik/gallery.html")));
+        QTest::newRow("Visit Web Gallery") << 2027 << QStringList {gallery.toString()};
+    }
+
+    void commandsReachTheirRoads()
+    {
+        QFETCH(int, id);
+        QFETCH(QStringList, expected);
+        MainWindow *window = openWindow();
+        QVERIFY(window);
+        zoomIn(window);
+
+        // Message boxes are answered Discard, which lets New from Web Gallery
+        // go on and is no Yes to the revert question; the rest is cancelled.
+        QStringList seen;
+        ulk::ScopedDialogAnswers answers(
+            [&seen](QDialog *dialog) {
+                seen.append(QLatin1String(dialog->metaObject()->className()));
+                return qobject_cast<QMessageBox *>(dialog) ? int(QMessageBox::Discard)
+                                                           : ulk::Dialogs::cancelAnswer(dialog);
+            },
+            [&seen](const ulk::Dialogs::FileRequest &request) {
+                seen.append(request.mode == ulk::Dialogs::FileRequest::Save
+                        ? QStringLiteral("save file")
+                        : QStringLiteral("other file"));
+                return QString();
+            });
+        const auto previousChooser
+            = DocumentCommands::setGalleryChooser([&seen](QWidget *, const QString &category) {
+                  seen.append(QStringLiteral("gallery ") + category);
+                  return DocumentCommands::GalleryChoice();
+              });
+        UrlRecorder urls;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
+
+        menuAction(id)->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        DocumentCommands::setGalleryChooser(previousChooser);
+        if (window->tutorialDialog() && window->tutorialDialog()->isVisible())
+            seen.append(QStringLiteral("tutorial"));
+        seen.append(urls.opened);
+        QCOMPARE(seen, expected);
     }
 
     void dockTogglesFollowTheViewEntries_data()
