@@ -1,6 +1,7 @@
 #include "app/DocumentCommands.h"
 
 #include "engine/ZoruvorModel.h"
+#include "platform/CustomStyledDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtils.h"
 #include "platform/QtMainWindow.h"
@@ -35,6 +36,17 @@ DocumentCommands::ShareHandler &shareHandler()
 constexpr int kVersionOffset = 4;
 constexpr int kHeaderSize = 8;
 constexpr int kImageSizeBytes = 8;
+
+// A Yes/No question on the heap: the window, which owns it, may be closed
+// and deleted while it is open.
+QMessageBox::StandardButton askYesNo(QWidget *parent, const QString &title, const QString &text)
+{
+    QPointer<QMessageBox> box = new QMessageBox(
+        QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    const int answer = ulk::Dialogs::exec(box);
+    delete box.data();
+    return static_cast<QMessageBox::StandardButton>(answer);
+}
 } // namespace
 
 DocumentCommands::GalleryChooser DocumentCommands::setGalleryChooser(GalleryChooser chooser)
@@ -228,11 +240,9 @@ bool DocumentCommands::writeModel(const QString &path, int version)
         return false;
     if (m_model->isOldFileType(version)) {
         QPointer<DocumentCommands> self(this);
-        const QMessageBox::StandardButton answer
-            = ulk::Dialogs::question(m_window, tr("Obsolete file format"),
-                tr("This is an obsolete vornik Zoruvor file format. Some fractal data cannot be "
-                   "saved with this file format. Save anyway?"),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        const QMessageBox::StandardButton answer = askYesNo(m_window, tr("Obsolete file format"),
+            tr("This is an obsolete vornik Zoruvor file format. Some fractal data cannot be "
+               "saved with this file format. Save anyway?"));
         if (!self || !m_window || !m_model)
             return false;
         if (answer != QMessageBox::Yes) {
@@ -268,6 +278,9 @@ void DocumentCommands::revertToSaved()
         box->setText(tr("Do you want to revert the document \"%1\" to the last saved version?")
                          .arg(QFileInfo(path).fileName()));
         box->setInformativeText(tr("Any changes made after the last save will be lost."));
+        // The style sheet selects on "styleable"; a box polished before it
+        // was set would keep the platform's look.
+        ulk::CustomStyledDialog::repolish(box);
         const int answer = ulk::Dialogs::exec(box);
         delete box.data();
         if (!self || !m_window || answer != QMessageBox::Yes)

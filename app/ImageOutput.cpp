@@ -160,11 +160,14 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
         name += QLatin1Char('.') + QString::fromLatin1(offered.at(formatIndex).format);
         if (!QFileInfo::exists(name))
             break;
-        const QMessageBox::StandardButton answer
-            = ulk::Dialogs::question(m_window, tr("Save Image"),
-                tr("A file named \"%1\" already exists. Do you want to replace it?")
-                    .arg(QFileInfo(name).fileName()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // On the heap: the window, which owns it, may go while it is open.
+        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, tr("Save Image"),
+            tr("A file named \"%1\" already exists. Do you want to replace it?")
+                .arg(QFileInfo(name).fileName()),
+            QMessageBox::Yes | QMessageBox::No, m_window);
+        box->setDefaultButton(QMessageBox::No);
+        const int answer = ulk::Dialogs::exec(box);
+        delete box.data();
         if (!self || !m_window)
             return nullptr;
         if (answer == QMessageBox::Yes)

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/DocumentCommands.h"
 #include "engine/ZoruvorModel.h"
 #include "platform/Dialogs.h"
@@ -7,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -130,9 +132,11 @@ private slots:
     void saveAsThenOpenRoundTrip_data();
     void saveAsThenOpenRoundTrip();
     void obsoleteFormatQuestion();
+    void windowGoneDuringTheObsoleteFormatQuestion();
     void saveChangesQuestion_data();
     void saveChangesQuestion();
     void revert();
+    void revertQuestionLooksLikeTheProgramsOwn();
     void newKeepsTheHistory();
     void unreadableAndUnwritableDocuments();
     void shareWritesAnObsoleteCopyOnly();
@@ -285,6 +289,30 @@ void TestDocumentCommands::obsoleteFormatQuestion()
     QCOMPARE(answers.offeredFilters.last(), kCurrent);
 }
 
+void TestDocumentCommands::windowGoneDuringTheObsoleteFormatQuestion()
+{
+    const QString old = savedDocument(QStringLiteral("gone.smz"), 1);
+    QVERIFY(commands->readModel(old));
+    model->setPosition(Position());
+    const QByteArray before = fileBytes(old);
+    int fileDialogs = 0;
+    // As a quit from another window would, while the question is open.
+    ulk::ScopedDialogAnswers scope(
+        [this](QDialog *) {
+            delete window.data();
+            return int(QMessageBox::No);
+        },
+        [&](const ulk::Dialogs::FileRequest &) {
+            ++fileDialogs;
+            return QString();
+        });
+    commands->save();
+    QVERIFY(!window);
+    QVERIFY(!commands);
+    QCOMPARE(fileDialogs, 0);
+    QCOMPARE(fileBytes(old), before);
+}
+
 void TestDocumentCommands::saveChangesQuestion_data()
 {
     QTest::addColumn<int>("reply");
@@ -352,6 +380,51 @@ void TestDocumentCommands::revert()
     QCOMPARE(model->position(), framing);
     QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
     QVERIFY(!window->isWindowModified());
+}
+
+void TestDocumentCommands::revertQuestionLooksLikeTheProgramsOwn()
+{
+    // The program's own look, as the application sets it.
+    const QString previousSheet = qApp->styleSheet();
+    qApp->setStyleSheet(Application::stylesheetWithPath(":/styles/dark_style_osx.css"));
+    model->setPosition(somewhere());
+    QColor textColor;
+    QColor boxColor;
+    bool styleable = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QMessageBox::StandardButtons buttons;
+    QString informative;
+    QSize iconSize;
+    bool asked = false;
+    ulk::ScopedDialogAnswers scope([&](QDialog *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        asked = true;
+        box->show();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            textColor = label->palette().color(QPalette::WindowText);
+        boxColor = box->palette().color(QPalette::WindowText);
+        styleable = box->property("styleable").toBool();
+        modality = box->windowModality();
+        buttons = box->standardButtons();
+        informative = box->informativeText();
+        iconSize = box->iconPixmap().size();
+        box->hide();
+        return int(QMessageBox::No);
+    });
+    commands->revertToSaved();
+    qApp->setStyleSheet(previousSheet);
+    QVERIFY(asked);
+    QVERIFY(styleable);
+    QCOMPARE(modality, Qt::WindowModal);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(informative, QStringLiteral("Any changes made after the last save will be lost."));
+    QCOMPARE(iconSize, QSize(72, 72));
+    // Set after the box built its labels, the property must still reach them.
+    QCOMPARE(textColor, QColor("#dedede"));
+    QCOMPARE(boxColor, QColor("#dedede"));
+    QCOMPARE(model->position(), somewhere());
 }
 
 void TestDocumentCommands::newKeepsTheHistory()

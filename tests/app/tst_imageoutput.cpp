@@ -155,6 +155,7 @@ private slots:
     void imageFilesReadBack();
     void chosenFilterDecidesTheFormat();
     void appendedSuffixAsksBeforeReplacing();
+    void windowGoneDuringTheReplaceQuestion();
     void cancelledOrFailingSaves();
     void emptyFormatListShowsAMessage();
     void clipboardHoldsThePicture();
@@ -218,9 +219,18 @@ void TestImageOutput::saveDialogDefaults()
     QCOMPARE(request.parent, window.data());
     QCOMPARE(request.caption, QStringLiteral("Save Image"));
     QCOMPARE(request.directory, QDir(QDir::homePath()).absoluteFilePath(QStringLiteral("zoruvor")));
+    // The five rows in order, each only where the platform can write it.
+    const QList<QPair<QByteArray, QString>> table = {
+        {"png", QStringLiteral("PNG Image (*.png)")},
+        {"jpeg", QStringLiteral("JPEG Image (*.jpeg;*.jpg)")},
+        {"tiff", QStringLiteral("TIFF Image (*.tiff;*.tif)")},
+        {"bmp", QStringLiteral("Windows Bitmap Image (*.bmp)")},
+        {"ppm", QStringLiteral("PPM - Portable Pixelmap (*.ppm)")},
+    };
     QStringList filters;
-    for (const ImageOutput::ImageFormat &row : ImageOutput::supportedFormats())
-        filters.append(row.filter());
+    for (const auto &row : table)
+        if (QImageWriter::supportedImageFormats().contains(row.first))
+            filters.append(row.second);
     QVERIFY(filters.contains(QStringLiteral("PNG Image (*.png)")));
     QVERIFY(filters.contains(QStringLiteral("JPEG Image (*.jpeg;*.jpg)")));
     QCOMPARE(request.filter, filters.join(QStringLiteral(";;")));
@@ -319,6 +329,36 @@ void TestImageOutput::appendedSuffixAsksBeforeReplacing()
     answers.fileAnswers.append({typed, QStringLiteral("PNG Image (*.png)")});
     output->saveAsImage();
     QCOMPARE(QImageReader(existing).size(), testPicture().size());
+}
+
+void TestImageOutput::windowGoneDuringTheReplaceQuestion()
+{
+    const QString existing = dir->filePath(QStringLiteral("picture.png"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    int fileDialogs = 0;
+    ulk::ScopedDialogAnswers scope(
+        [this](QDialog *) {
+            delete window.data();
+            return int(QMessageBox::Yes);
+        },
+        [&](const ulk::Dialogs::FileRequest &request) {
+            ++fileDialogs;
+            *request.selectedFilter = QStringLiteral("PNG Image (*.png)");
+            return dir->filePath(QStringLiteral("picture"));
+        });
+    QPointer<ImageOutput> guard = output;
+    output->saveAsImage();
+    QVERIFY(!window);
+    QVERIFY(!guard);
+    QCOMPARE(fileDialogs, 1);
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
 }
 
 void TestImageOutput::cancelledOrFailingSaves()
