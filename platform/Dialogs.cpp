@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QtDebug>
 
@@ -24,10 +25,16 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, cons
     const QString &text, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
+    // On the heap: the parent may be deleted while the box is open, and it
+    // would delete its child twice.
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(Dialogs::exec(&box));
+        box->setDefaultButton(defaultButton);
+    const int answer = Dialogs::exec(box);
+    if (!box)
+        return QMessageBox::Cancel;
+    delete box;
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 QString runFile(Dialogs::FileRequest request)

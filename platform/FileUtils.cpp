@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace ulk {
@@ -33,23 +34,28 @@ QString FileUtils::getOpenFileName(
 int FileUtils::displaySaveFileMessage(
     QWidget *parent, const QString &documentName, const QPixmap &pixmap)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(QCoreApplication::applicationName());
+    // On the heap: the window may be deleted while the question is open
+    // (Quit from another window), and it would delete its child twice.
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(QCoreApplication::applicationName());
     if (pixmap.isNull())
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
     else
-        box.setIconPixmap(pixmap);
-    box.setText(QCoreApplication::translate(
+        box->setIconPixmap(pixmap);
+    box->setText(QCoreApplication::translate(
         "ulk::FileUtils", "Do you want to save the changes you made in the document \"%1\"?")
-                    .arg(documentName));
-    box.setInformativeText(QCoreApplication::translate(
+                     .arg(documentName));
+    box->setInformativeText(QCoreApplication::translate(
         "ulk::FileUtils", "Your changes will be lost if you don't save them."));
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
+    box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
     if (parent)
-        box.setWindowModality(Qt::WindowModal);
-    const int answer = Dialogs::exec(&box);
+        box->setWindowModality(Qt::WindowModal);
+    const int answer = Dialogs::exec(box);
+    if (!box)
+        return QMessageBox::Cancel;
+    delete box;
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         return answer;
     return QMessageBox::Cancel;

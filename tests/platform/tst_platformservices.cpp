@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
+#include "platform/FileUtils.h"
 #include "platform/Help.h"
 #include "platform/I18NSupport.h"
 #include "platform/NetworkConnectivity.h"
@@ -100,6 +101,23 @@ private slots:
         // Back to the real (here: cancelled) dialogs.
         QCOMPARE(ulk::Dialogs::question(nullptr, "t", "q"), QMessageBox::No);
         QCOMPARE(ulk::Dialogs::getOpenFileName(nullptr, "Open", "/tmp", "*"), QString());
+    }
+
+    // A window may be deleted while one of its questions is open (Quit from
+    // another window); the question must then give up, not free it twice.
+    void questionsOutliveTheirWindow()
+    {
+        QPointer<QWidget> window = new QWidget;
+        ulk::ScopedDialogAnswers answers([&window](QDialog *) {
+            delete window;
+            return int(QMessageBox::Save);
+        });
+        QCOMPARE(ulk::FileUtils::displaySaveFileMessage(window, "untitled", QPixmap()),
+            int(QMessageBox::Cancel));
+        QVERIFY(!window);
+        window = new QWidget;
+        QCOMPARE(ulk::Dialogs::question(window, "t", "q"), QMessageBox::Cancel);
+        QVERIFY(!window);
     }
 
     void languageCodes_data()
