@@ -1,4 +1,5 @@
 #include "engine/CalculationMethod.h"
+#include "tests/engine/support/ZoruvorTypeValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,19 +28,6 @@ void runInside(benchmark::State &state, const ZoruvorType &type, double x, doubl
         benchmark::DoNotOptimize((*method)(x, y, limit));
     state.counters["iterations"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * limit, benchmark::Counter::kIsRate);
-}
-
-ZoruvorType makeType(int set, int mode, int integerExponent, double realExponent, int formula,
-    QPointF juliaPoint = QPointF())
-{
-    ZoruvorType t;
-    t.set = set;
-    t.exponentMode = mode;
-    t.integerExponent = integerExponent;
-    t.realExponent = realExponent;
-    t.formula = formula;
-    t.juliaPoint = juliaPoint;
-    return t;
 }
 
 void CalcMandelbrot2(benchmark::State &state, int formula, double x, double y)

@@ -5,6 +5,7 @@
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
+#include "tests/engine/support/ViewParameters.h"
 
 #include <QSemaphore>
 
@@ -42,16 +43,6 @@ struct View
 
 // The default framing, and a view at zoom 3 on the boundary of the seahorse valley.
 const View Views[] = {{-0.7, 0.0, -0.45}, {-0.743643887037151, 0.131825904205330, 3.0}};
-
-ZoruvorType mandelbrot()
-{
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.formula = ZoruvorMath::Normal;
-    return type;
-}
 
 template<typename Creator>
 void renderImage(benchmark::State &state)

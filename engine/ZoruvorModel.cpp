@@ -119,6 +119,16 @@ ZoruvorModel::ZoruvorModel(QObject *parent)
 
 ZoruvorModel::~ZoruvorModel() = default;
 
+// Settings shown by both views go to the main renderer and, once there is
+// one, the hover preview's.
+template<typename Call>
+void ZoruvorModel::applyToRenderers(Call call)
+{
+    call(m_renderer);
+    if (m_previewRenderer)
+        call(m_previewRenderer);
+}
+
 void ZoruvorModel::initializeDefaultSettings()
 {
     ZoruvorSettings *settings = ZoruvorServices::settings();
@@ -266,24 +276,22 @@ bool ZoruvorModel::canNavigateForward() const
 
 void ZoruvorModel::navigateBackward()
 {
-    if (!canNavigateBackward())
-        return;
-    const Navigation entry = m_backList.takeFirst();
-    m_forwardList.prepend(Navigation {m_zoruvorType, m_position});
-    emit navigationChanged();
-    m_zoruvorType = entry.zoruvorType;
-    m_position = entry.position;
-    m_renderer->setParameters(m_zoruvorType, m_position);
-    emit zoruvorTypeChanged();
-    emit positionChanged();
+    if (canNavigateBackward())
+        stepHistory(m_backList, m_forwardList);
 }
 
 void ZoruvorModel::navigateForward()
 {
-    if (!canNavigateForward())
-        return;
-    const Navigation entry = m_forwardList.takeFirst();
-    m_backList.prepend(Navigation {m_zoruvorType, m_position});
+    if (canNavigateForward())
+        stepHistory(m_forwardList, m_backList);
+}
+
+// Shows the first entry of one list; the view it replaces goes first on the
+// other, so the opposite step returns to it.
+void ZoruvorModel::stepHistory(QList<Navigation> &from, QList<Navigation> &to)
+{
+    const Navigation entry = from.takeFirst();
+    to.prepend(Navigation {m_zoruvorType, m_position});
     emit navigationChanged();
     m_zoruvorType = entry.zoruvorType;
     m_position = entry.position;
@@ -297,9 +305,7 @@ void ZoruvorModel::setGradient(const Gradient &gradient)
     if (gradient == m_gradient)
         return;
     m_gradient = gradient;
-    m_renderer->setGradient(gradient);
-    if (m_previewRenderer)
-        m_previewRenderer->setGradient(gradient);
+    applyToRenderers([&](ZoruvorRenderer *renderer) { renderer->setGradient(gradient); });
     emit gradientChanged();
 }
 
@@ -308,9 +314,7 @@ void ZoruvorModel::setBackgroundColor(const QColor &color)
     if (color == m_backgroundColor)
         return;
     m_backgroundColor = color;
-    m_renderer->setBackgroundColor(color);
-    if (m_previewRenderer)
-        m_previewRenderer->setBackgroundColor(color);
+    applyToRenderers([&](ZoruvorRenderer *renderer) { renderer->setBackgroundColor(color); });
     emit backgroundColorChanged();
 }
 
@@ -319,9 +323,7 @@ void ZoruvorModel::setColorMapping(const ColorSettings &mapping)
     if (mapping == m_colorMapping)
         return;
     m_colorMapping = mapping;
-    m_renderer->setColorMapping(mapping);
-    if (m_previewRenderer)
-        m_previewRenderer->setColorMapping(mapping);
+    applyToRenderers([&](ZoruvorRenderer *renderer) { renderer->setColorMapping(mapping); });
     emit colorMappingChanged();
 }
 
@@ -333,9 +335,8 @@ void ZoruvorModel::setColorSettings(
     m_gradient = gradient;
     m_backgroundColor = color;
     m_colorMapping = mapping;
-    m_renderer->setColorSettings(gradient, color, mapping);
-    if (m_previewRenderer)
-        m_previewRenderer->setColorSettings(gradient, color, mapping);
+    applyToRenderers(
+        [&](ZoruvorRenderer *renderer) { renderer->setColorSettings(gradient, color, mapping); });
     emit gradientChanged();
     emit backgroundColorChanged();
     emit colorMappingChanged();
@@ -346,9 +347,7 @@ void ZoruvorModel::setGeneratorSettings(const CalculationSettings &settings)
     if (settings == m_generatorSettings)
         return;
     m_generatorSettings = settings;
-    m_renderer->setGeneratorSettings(settings);
-    if (m_previewRenderer)
-        m_previewRenderer->setGeneratorSettings(settings);
+    applyToRenderers([&](ZoruvorRenderer *renderer) { renderer->setGeneratorSettings(settings); });
     emit generatorSettingsChanged();
 }
 
@@ -357,9 +356,7 @@ void ZoruvorModel::setViewSettings(const RenderSettings &settings)
     if (settings == m_viewSettings)
         return;
     m_viewSettings = settings;
-    m_renderer->setViewSettings(settings);
-    if (m_previewRenderer)
-        m_previewRenderer->setViewSettings(settings);
+    applyToRenderers([&](ZoruvorRenderer *renderer) { renderer->setViewSettings(settings); });
     emit viewSettingsChanged();
 }
 
@@ -504,9 +501,8 @@ QString ZoruvorModel::formula(ZoruvorMath::Formula formula, const QString &expon
 
 void ZoruvorModel::passAnimationState()
 {
-    m_renderer->setAnimationState(m_animationState);
-    if (m_previewRenderer)
-        m_previewRenderer->setAnimationState(m_animationState);
+    applyToRenderers(
+        [&](ZoruvorRenderer *renderer) { renderer->setAnimationState(m_animationState); });
 }
 
 void ZoruvorModel::updateTimer()

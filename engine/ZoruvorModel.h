@@ -174,8 +174,11 @@ private slots:
 private:
     static void initializeDefaultSettings();
     void storeParameters();
+    void stepHistory(QList<Navigation> &from, QList<Navigation> &to);
     void updateTimer();
     void passAnimationState();
+    template<typename Call>
+    void applyToRenderers(Call call);
 
     ZoruvorRenderer *m_renderer = nullptr;
     ZoruvorRenderer *m_previewRenderer = nullptr;

@@ -81,6 +81,27 @@ void arrowDown(QPainter &p, const Ink &ink, QPointF c, double r)
     p.drawPath(a.simplified());
 }
 
+// A right-pointing block arrow in the fill colour on a disc of the glyph
+// colour centred at c: the shaft runs from tail to c.x(), the head on to tip.
+void arrowOnDisc(QPainter &p, const Ink &ink, QPointF c, double radius, double tail, double tip,
+    double shaftHalf, double headHalf)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink.glyph);
+    p.drawEllipse(c, radius, radius);
+    QPainterPath a;
+    a.moveTo(tail, c.y() - shaftHalf);
+    a.lineTo(c.x(), c.y() - shaftHalf);
+    a.lineTo(c.x(), c.y() - headHalf);
+    a.lineTo(tip, c.y());
+    a.lineTo(c.x(), c.y() + headHalf);
+    a.lineTo(c.x(), c.y() + shaftHalf);
+    a.lineTo(tail, c.y() + shaftHalf);
+    a.closeSubpath();
+    p.setBrush(ink.fill);
+    p.drawPath(a);
+}
+
 void fileNew(QPainter &p, const Ink &ink)
 {
     p.setPen(outline(ink));
@@ -158,20 +179,7 @@ void arrow(QPainter &p, const Ink &ink, bool forward)
         p.translate(kDesign, 0);
         p.scale(-1, 1);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink.glyph);
-    p.drawEllipse(QPointF(24, 24), 19, 19);
-    QPainterPath a;
-    a.moveTo(12, 20);
-    a.lineTo(24, 20);
-    a.lineTo(24, 12);
-    a.lineTo(37, 24);
-    a.lineTo(24, 36);
-    a.lineTo(24, 28);
-    a.lineTo(12, 28);
-    a.closeSubpath();
-    p.setBrush(ink.fill);
-    p.drawPath(a);
+    arrowOnDisc(p, ink, QPointF(24, 24), 19, 12, 37, 4, 12);
     p.restore();
 }
 
@@ -237,20 +245,7 @@ void picture(QPainter &p, const Ink &ink, const QRectF &r)
 void exportAsImage(QPainter &p, const Ink &ink)
 {
     picture(p, ink, QRectF(5, 9, 30, 24));
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink.glyph);
-    p.drawEllipse(QPointF(35, 35), 10, 10);
-    QPainterPath a;
-    a.moveTo(29, 33);
-    a.lineTo(35, 33);
-    a.lineTo(35, 28);
-    a.lineTo(42, 35);
-    a.lineTo(35, 42);
-    a.lineTo(35, 37);
-    a.lineTo(29, 37);
-    a.closeSubpath();
-    p.setBrush(ink.fill);
-    p.drawPath(a);
+    arrowOnDisc(p, ink, QPointF(35, 35), 10, 29, 42, 2, 7);
 }
 
 void gallery(QPainter &p, const Ink &ink)
@@ -321,16 +316,22 @@ QImage mandelbrotMask(int size, const QRectF &plane)
     return mask.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The mask's shape in one colour.
+QImage tinted(const QImage &mask, const QColor &color)
+{
+    QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, mask);
+    p.end();
+    return image;
+}
+
 void zoruvorType(QPainter &p, const Ink &ink)
 {
     const QImage mask = mandelbrotMask(kDesign, QRectF(-2.1, -1.3, 2.6, 2.6));
-    QImage glyph(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    glyph.fill(ink.glyph);
-    QPainter gp(&glyph);
-    gp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    gp.drawImage(0, 0, mask);
-    gp.end();
-    p.drawImage(QRectF(0, 0, kDesign, kDesign), glyph);
+    p.drawImage(QRectF(0, 0, kDesign, kDesign), tinted(mask, ink.glyph));
 }
 
 void gradientEditor(QPainter &p, const Ink &ink)
@@ -390,13 +391,7 @@ QImage applicationIcon(int size)
     p.setBrush(bg);
     p.drawRoundedRect(r, size * 0.18, size * 0.18);
     const QImage mask = mandelbrotMask(size, QRectF(-2.2, -1.3, 2.7, 2.6));
-    QImage set(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    set.fill(QColor(250, 190, 60));
-    QPainter sp(&set);
-    sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    sp.drawImage(0, 0, mask);
-    sp.end();
-    p.drawImage(0, 0, set);
+    p.drawImage(0, 0, tinted(mask, QColor(250, 190, 60)));
     p.end();
     return image;
 }

@@ -1,4 +1,5 @@
 #include "engine/CalculationMethod.h"
+#include "support/ZoruvorTypeValues.h"
 
 #include <QtTest>
 
@@ -30,19 +31,6 @@ double escapeValue(int n, double r2, double d)
 {
     const double bailoutLog = std::log(2.0 * std::log(64.0));
     return std::sqrt(n + (bailoutLog - std::log(std::log(std::sqrt(r2)))) / std::log(d));
-}
-
-ZoruvorType makeType(int set, int mode, int integerExponent, double realExponent, int formula,
-    QPointF juliaPoint = QPointF())
-{
-    ZoruvorType t;
-    t.set = set;
-    t.exponentMode = mode;
-    t.integerExponent = integerExponent;
-    t.realExponent = realExponent;
-    t.formula = formula;
-    t.juliaPoint = juliaPoint;
-    return t;
 }
 
 ZoruvorType mandelbrot(int n, int formula = Normal)

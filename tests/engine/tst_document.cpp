@@ -1,14 +1,11 @@
 #include "engine/ZoruvorModel.h"
-#include "engine/ZoruvorServices.h"
-#include "engine/ZoruvorSettings.h"
+#include "support/TemporarySettings.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -104,9 +101,7 @@ private slots:
     void failedWriteKeepsFileAndVersion();
 
 private:
-    std::unique_ptr<QTemporaryDir> tempDir;
-    std::unique_ptr<QSettings> store;
-    std::unique_ptr<ZoruvorSettings> settings;
+    std::unique_ptr<TemporarySettings> temporary;
 };
 
 void TestDocument::initTestCase()
@@ -114,18 +109,13 @@ void TestDocument::initTestCase()
     QCoreApplication::setOrganizationName("ZoruvorTests");
     QCoreApplication::setApplicationName("tst_document");
     registerDataStructures();
-    tempDir.reset(new QTemporaryDir);
-    QVERIFY(tempDir->isValid());
-    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
-    settings.reset(new ZoruvorSettings(store.get()));
-    ZoruvorServices::setSettings(settings.get());
+    temporary.reset(new TemporarySettings);
+    QVERIFY(temporary->dir.isValid());
 }
 
 void TestDocument::cleanupTestCase()
 {
-    ZoruvorServices::setSettings(nullptr);
-    settings.reset();
-    store.reset();
+    temporary.reset();
 }
 
 void TestDocument::defaultDocumentBytes_data()
@@ -364,11 +354,11 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     QVERIFY(!model.isOldFileType(-1));
 
     // A file that cannot be created.
-    QVERIFY(!model.writeModel(tempDir->filePath("missing/folder/doc.smz"), 1));
+    QVERIFY(!model.writeModel(temporary->dir.filePath("missing/folder/doc.smz"), 1));
     QVERIFY(!model.isOldFileType(-1));
 
     // An existing file survives a write that does not complete.
-    const QString path = tempDir->filePath("doc.smx");
+    const QString path = temporary->dir.filePath("doc.smx");
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -390,7 +380,7 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     ZoruvorModel other;
     QVERIFY(other.readModel(path));
     QVERIFY(other.isOldFileType(-1));
-    QVERIFY(!other.readModel(tempDir->filePath("nothing.smx")));
+    QVERIFY(!other.readModel(temporary->dir.filePath("nothing.smx")));
     QVERIFY(!other.errorString().isEmpty());
 }
 

@@ -7,8 +7,10 @@
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
+#include "support/GateTask.h"
+#include "support/TestSemaphore.h"
+#include "support/ViewParameters.h"
 
-#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
@@ -17,25 +19,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
-
-ZoruvorType mandelbrot()
-{
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.formula = ZoruvorMath::Normal;
-    return type;
-}
 
 // Collects the signals on the test thread (connected queued).
 class Receiver : public QObject
@@ -56,22 +46,6 @@ public:
 private slots:
     void onProgress(int value) { progress.append(value); }
     void onCompleted() { ++completions; }
-};
-
-// Holds the single worker of a queue until released.
-class GateTask : public Task
-{
-public:
-    int priority() const override { return 100; }
-    void executeTask() override
-    {
-        entered.release();
-        open.acquire();
-    }
-    void entriesDropped(int) override { }
-
-    QSemaphore entered;
-    QSemaphore open;
 };
 
 // Records what each strip is asked to sample instead of sampling it.
@@ -106,40 +80,11 @@ private:
     mutable QList<Strip> recorded;
 };
 
-// A counting semaphore of the standard library, whose synchronisation the
-// thread sanitizer can see (it cannot see inside Qt's).
-class Permits
-{
-public:
-    void release(int n = 1)
-    {
-        std::lock_guard<std::mutex> locker(mutex);
-        count += n;
-        changed.notify_all();
-    }
-    bool acquire(int n = 1, int milliseconds = -1)
-    {
-        std::unique_lock<std::mutex> locker(mutex);
-        const auto enough = [&] { return count >= n; };
-        if (milliseconds < 0)
-            changed.wait(locker, enough);
-        else if (!changed.wait_for(locker, std::chrono::milliseconds(milliseconds), enough))
-            return false;
-        count -= n;
-        return true;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    int count = 0;
-};
-
 // Holds every strip in its sampling until released.
 class GatedCreator : public ImageCreator
 {
 public:
-    GatedCreator(Permits *entered, Permits *open, std::atomic<int> *finished)
+    GatedCreator(TestSemaphore *entered, TestSemaphore *open, std::atomic<int> *finished)
         : entered(entered)
         , open(open)
         , finished(finished)
@@ -151,8 +96,8 @@ protected:
     {
         // Only what lives outside the object is touched after the wait: the
         // generator may be under destruction by then.
-        Permits *const e = entered;
-        Permits *const o = open;
+        TestSemaphore *const e = entered;
+        TestSemaphore *const o = open;
         std::atomic<int> *const f = finished;
         e->release();
         o->acquire();
@@ -160,8 +105,8 @@ protected:
     }
 
 private:
-    Permits *const entered;
-    Permits *const open;
+    TestSemaphore *const entered;
+    TestSemaphore *const open;
     std::atomic<int> *const finished;
 };
 
@@ -534,7 +479,7 @@ void TestImageCreator::destroyedWhileQueued()
 void TestImageCreator::destroyedRightAfterStart()
 {
     // Every worker (four) holds a strip; the other 17 strips are queued.
-    Permits entered, open;
+    TestSemaphore entered, open;
     std::atomic<int> finished {0};
     std::atomic<int> completions {0};
     QList<int> progress;
@@ -555,7 +500,7 @@ void TestImageCreator::destroyedRightAfterStart()
     QCOMPARE(finished.load(), 4);
     QCOMPARE(progress, QList<int>({17}));
     QCOMPARE(completions.load(), 0);
-    QVERIFY(!entered.acquire(1, 20)); // no queued strip ran
+    QVERIFY(!entered.tryAcquire(1, 20)); // no queued strip ran
 }
 
 void TestImageCreator::queueDestroyedFirst()

@@ -2,12 +2,9 @@
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorRenderer.h"
-#include "engine/ZoruvorServices.h"
-#include "engine/ZoruvorSettings.h"
+#include "support/TemporarySettings.h"
 
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,9 +81,7 @@ private slots:
     void colourCyclingTimer();
 
 private:
-    std::unique_ptr<QTemporaryDir> tempDir;
-    std::unique_ptr<QSettings> store;
-    std::unique_ptr<ZoruvorSettings> settings;
+    std::unique_ptr<TemporarySettings> temporary;
 };
 
 void TestModel::initTestCase()
@@ -94,18 +89,13 @@ void TestModel::initTestCase()
     QCoreApplication::setOrganizationName("ZoruvorTests");
     QCoreApplication::setApplicationName("tst_model");
     registerDataStructures();
-    tempDir.reset(new QTemporaryDir);
-    QVERIFY(tempDir->isValid());
-    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
-    settings.reset(new ZoruvorSettings(store.get()));
-    ZoruvorServices::setSettings(settings.get());
+    temporary.reset(new TemporarySettings);
+    QVERIFY(temporary->dir.isValid());
 }
 
 void TestModel::cleanupTestCase()
 {
-    ZoruvorServices::setSettings(nullptr);
-    settings.reset();
-    store.reset();
+    temporary.reset();
 }
 
 void TestModel::firstModelWritesMissingDefaults()
@@ -113,8 +103,8 @@ void TestModel::firstModelWritesMissingDefaults()
     // Must run before any other model of this process.
     ColorSettings mine;
     mine.scale = 0.5;
-    settings->setValue("ColorSettings", QVariant::fromValue(mine));
-    settings->setZoruvorSize(QSize(640, 480));
+    temporary->settings.setValue("ColorSettings", QVariant::fromValue(mine));
+    temporary->settings.setZoruvorSize(QSize(640, 480));
 
     {
         ZoruvorModel first;
@@ -124,19 +114,20 @@ void TestModel::firstModelWritesMissingDefaults()
         QCOMPARE(first.fileFormatVersion(), 200);
         QVERIFY(!first.isNavigationEnabled());
     }
-    QCOMPARE(settings->value("ColorSettings").value<ColorSettings>().scale, 0.5);
-    QVERIFY(settings->value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
-    QVERIFY(settings->value("CalculationSettings").value<CalculationSettings>()
+    QCOMPARE(temporary->settings.value("ColorSettings").value<ColorSettings>().scale, 0.5);
+    QVERIFY(
+        temporary->settings.value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
+    QVERIFY(temporary->settings.value("CalculationSettings").value<CalculationSettings>()
         == ZoruvorUtils::defaultGeneratorSettings());
-    QVERIFY(settings->value("RenderSettings").value<RenderSettings>()
+    QVERIFY(temporary->settings.value("RenderSettings").value<RenderSettings>()
         == ZoruvorUtils::defaultViewSettings());
 
     // Later models write nothing.
-    store->remove("MainSettings");
+    temporary->store.remove("MainSettings");
     ZoruvorModel second;
-    QVERIFY(!settings->contains("Gradient", "MainSettings"));
-    QVERIFY(!settings->contains("RenderSettings", "MainSettings"));
-    settings->setZoruvorSize(QSize(800, 600));
+    QVERIFY(!temporary->settings.contains("Gradient", "MainSettings"));
+    QVERIFY(!temporary->settings.contains("RenderSettings", "MainSettings"));
+    temporary->settings.setZoruvorSize(QSize(800, 600));
 }
 
 void TestModel::equalValuesEmitNothing()
@@ -336,7 +327,7 @@ void TestModel::hoverAndTracking()
 
 void TestModel::storedDefaults()
 {
-    store->remove("MainSettings");
+    temporary->store.remove("MainSettings");
     ZoruvorModel model;
     // Absent counts as all zero, which a new model holds.
     QVERIFY(model.hasDefaultViewSettings());
@@ -349,8 +340,8 @@ void TestModel::storedDefaults()
     QVERIFY(model.generatorSettings() == ZoruvorUtils::defaultGeneratorSettings());
     QVERIFY(model.gradient() == ZoruvorUtils::defaultGradient());
     QVERIFY(model.colorMapping() == ZoruvorUtils::defaultColorMapping());
-    QVERIFY(settings->contains("RenderSettings", "MainSettings"));
-    QVERIFY(settings->contains("Gradient", "MainSettings"));
+    QVERIFY(temporary->settings.contains("RenderSettings", "MainSettings"));
+    QVERIFY(temporary->settings.contains("Gradient", "MainSettings"));
     QVERIFY(model.hasDefaultViewSettings());
     QVERIFY(model.hasDefaultGeneratorSettings());
     QVERIFY(model.hasDefaultColorSettings());
@@ -362,7 +353,8 @@ void TestModel::storedDefaults()
     QVERIFY(!model.hasDefaultGeneratorSettings());
     model.saveDefaultGeneratorSettings();
     QVERIFY(model.hasDefaultGeneratorSettings());
-    QCOMPARE(settings->value("CalculationSettings").value<CalculationSettings>().depth, 3.0);
+    QCOMPARE(
+        temporary->settings.value("CalculationSettings").value<CalculationSettings>().depth, 3.0);
 
     model.setColorMapping(ColorSettings());
     QVERIFY(!model.hasDefaultColorSettings());
@@ -373,30 +365,30 @@ void TestModel::storedDefaults()
     QVERIFY(!model.hasDefaultImageBackground());
     model.saveDefaultImageBackground();
     QVERIFY(model.hasDefaultImageBackground());
-    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#0a141e"));
+    QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#0a141e"));
 
     model.setZoruvorSize(QSize(10, 20));
     QVERIFY(!model.hasDefaultZoruvorSize());
     model.saveDefaultZoruvorSize();
     QVERIFY(model.hasDefaultZoruvorSize());
-    settings->setZoruvorSize(QSize(800, 600));
+    temporary->settings.setZoruvorSize(QSize(800, 600));
 
     // A stored value of the wrong type counts as absent.
-    settings->setValue("RenderSettings", QStringLiteral("garbage"));
+    temporary->settings.setValue("RenderSettings", QStringLiteral("garbage"));
     model.setViewSettings(RenderSettings());
     model.loadDefaultViewSettings();
     QVERIFY(model.viewSettings() == ZoruvorUtils::defaultViewSettings());
-    store->remove("zoruvor/bgColor");
+    temporary->store.remove("zoruvor/bgColor");
 }
 
 void TestModel::invalidStoredBackgroundBecomesBlack()
 {
-    store->setValue("zoruvor/bgColor", "not a colour");
+    temporary->store.setValue("zoruvor/bgColor", "not a colour");
     ZoruvorModel model;
     QSignalSpy spy(&model, &ZoruvorModel::backgroundColorChanged);
     model.loadDefaultImageBackground();
     QCOMPARE(model.backgroundColor(), QColor(Qt::black));
-    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#000000"));
+    QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#000000"));
     QCOMPARE(spy.count(), 1);
 }
 

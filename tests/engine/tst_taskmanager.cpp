@@ -1,8 +1,8 @@
 #include "engine/Task.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
+#include "support/GateTask.h"
 
-#include <QSemaphore>
 #include <QStringList>
 #include <QThread>
 #include <QtTest>
@@ -58,23 +58,6 @@ public:
     Log *const log;
     std::atomic<int> runs {0};
     int dropped = 0;
-};
-
-// Holds the worker that runs it until released, so that the queue behind it
-// can be arranged and inspected.
-class GateTask : public Task
-{
-public:
-    int priority() const override { return 100; }
-    void executeTask() override
-    {
-        entered.release();
-        open.acquire();
-    }
-    void entriesDropped(int) override { }
-
-    QSemaphore entered;
-    QSemaphore open;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "support/FakeZoruvorView.h"
+#include "support/ViewParameters.h"
 
 #include <QtTest>
 
@@ -19,25 +20,6 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 const int Timeout = 20000;
-
-ZoruvorType mandelbrot(int exponent = 2)
-{
-    ZoruvorType t;
-    t.set = ZoruvorType::Mandelbrot;
-    t.exponentMode = ZoruvorType::Integer;
-    t.integerExponent = exponent;
-    t.realExponent = exponent;
-    return t;
-}
-
-Position position(double cx, double cy, double zoom, double angle = 0.0)
-{
-    Position p;
-    p.center = QPointF(cx, cy);
-    p.zoom = zoom;
-    p.angle = angle;
-    return p;
-}
 
 CalculationSettings settings(double depth = 2.0, double detail = 0.5)
 {

@@ -4,6 +4,7 @@
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "support/FakeZoruvorView.h"
+#include "support/ViewParameters.h"
 
 #include <QtTest>
 
@@ -13,24 +14,6 @@
 namespace {
 
 const int Timeout = 20000;
-
-ZoruvorType mandelbrot(int exponent = 2)
-{
-    ZoruvorType t;
-    t.exponentMode = ZoruvorType::Integer;
-    t.integerExponent = exponent;
-    t.realExponent = exponent;
-    return t;
-}
-
-Position position(double cx, double cy, double zoom, double angle = 0.0)
-{
-    Position p;
-    p.center = QPointF(cx, cy);
-    p.zoom = zoom;
-    p.angle = angle;
-    return p;
-}
 
 bool near(const QPointF &a, const QPointF &b, double tolerance)
 {

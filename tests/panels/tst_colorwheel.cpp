@@ -1,7 +1,7 @@
 #include "panels/ColorWheel.h"
+#include "support/MouseEvents.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -16,29 +16,6 @@ QPointF polar(double degrees, double radius)
 {
     const double t = degrees * M_PI / 180.0;
     return QPointF(centre + radius * std::cos(t), centre - radius * std::sin(t));
-}
-
-void send(QWidget *widget, QEvent::Type type, const QPointF &position, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, position, widget->mapToGlobal(position.toPoint()), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPointF &position, Qt::MouseButton button = Qt::LeftButton)
-{
-    send(widget, QEvent::MouseButtonPress, position, button, button);
-}
-
-void move(QWidget *widget, const QPointF &position, Qt::MouseButtons buttons = Qt::LeftButton)
-{
-    send(widget, QEvent::MouseMove, position, Qt::NoButton, buttons);
-}
-
-void release(QWidget *widget, const QPointF &position)
-{
-    send(widget, QEvent::MouseButtonRelease, position, Qt::LeftButton, Qt::NoButton);
 }
 
 QColor hsvAsRgb(int h, int s, int v)

@@ -1,10 +1,9 @@
 #include "engine/Colouring.h"
 #include "panels/GradientWidget.h"
 #include "panels/ShadeWidget.h"
+#include "support/MouseEvents.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -14,29 +13,6 @@ namespace {
 const QSize editorSize(114, 64);
 
 const QPolygonF threePoints = QPolygonF() << QPointF(0, 0) << QPointF(0.5, 0.5) << QPointF(1, 1);
-
-void send(QWidget *widget, QEvent::Type type, const QPointF &position, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, position, widget->mapToGlobal(position.toPoint()), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void press(QWidget *widget, const QPointF &position, Qt::MouseButton button = Qt::LeftButton)
-{
-    send(widget, QEvent::MouseButtonPress, position, button, button);
-}
-
-void move(QWidget *widget, const QPointF &position)
-{
-    send(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton);
-}
-
-void release(QWidget *widget, const QPointF &position, Qt::MouseButton button = Qt::LeftButton)
-{
-    send(widget, QEvent::MouseButtonRelease, position, button, Qt::NoButton);
-}
 
 // Runs a script such as "press 57,32; move 80,32; release 80,32"; rpress and
 // mpress press the right and middle buttons.

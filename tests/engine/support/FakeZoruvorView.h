@@ -4,6 +4,7 @@
 #include "engine/Task.h"
 #include "engine/ZoruvorTypes.h"
 #include "engine/ZoruvorView.h"
+#include "tests/engine/support/TestSemaphore.h"
 
 #include <QList>
 #include <QRect>
@@ -11,9 +12,6 @@
 #include <QVector>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 // A display that records what its renderer tells it, with a copy of the
@@ -115,39 +113,6 @@ private:
         }
         calls.append(c);
     }
-};
-
-// A counting semaphore on the standard library, whose hand-overs the thread
-// sanitizer can follow (it cannot see into QSemaphore).
-class TestSemaphore
-{
-public:
-    void release(int n = 1)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        count += n;
-        condition.notify_all();
-    }
-    void acquire()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        condition.wait(lock, [this] { return count > 0; });
-        --count;
-    }
-    bool tryAcquire(int n, int milliseconds)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!condition.wait_for(
-                lock, std::chrono::milliseconds(milliseconds), [this, n] { return count >= n; }))
-            return false;
-        count -= n;
-        return true;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    int count = 0;
 };
 
 // Occupies one worker until released, so that a test decides when queued
