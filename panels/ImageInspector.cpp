@@ -1,0 +1,300 @@
+#include "panels/ImageInspector.h"
+
+#include "engine/ZoruvorModel.h"
+#include "platform/Dialogs.h"
+#include "ui_ImageInspector.h"
+
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+// A burst of colour changes reaches the model once, this long after the last.
+constexpr int BackgroundDelayMs = 50;
+// The size box's row that stands for a typed size.
+constexpr int CustomRow = 0;
+} // namespace
+
+ImageInspector::ImageInspector(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_ImageInspector)
+{
+    ui->setupUi(this);
+    ui->width->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->height->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    // The size box keeps a plain look of its own whatever the platform style.
+    formatStyle = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (formatStyle) {
+        formatStyle->setParent(this);
+        ui->imageFormat->setStyle(formatStyle);
+    }
+
+    ui->sliderDepth->setScaledRange(1.5, 3.5);
+    ui->sliderDetail->setScaledRange(3, 0);
+    backgroundTimer.setSingleShot(true);
+    connect(&backgroundTimer, &QTimer::timeout, this, &ImageInspector::updateBackground);
+}
+
+ImageInspector::~ImageInspector() = default;
+
+ZoruvorModel *ImageInspector::model() const
+{
+    return m_model;
+}
+
+void ImageInspector::setModel(ZoruvorModel *model)
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (!model)
+        return;
+    connect(model, &ZoruvorModel::generatorSettingsChanged, this,
+        &ImageInspector::generatorSettingsChanged);
+    connect(model, &ZoruvorModel::viewSettingsChanged, this, &ImageInspector::viewSettingsChanged);
+    connect(model, &ZoruvorModel::viewModeChanged, this, &ImageInspector::viewModeChanged);
+    connect(model, &ZoruvorModel::zoruvorSizeChanged, this, &ImageInspector::zoruvorSizeChanged);
+    connect(model, &ZoruvorModel::backgroundColorChanged, this,
+        &ImageInspector::backgroundColorChanged);
+
+    const QSize size = model->zoruvorSize();
+    on_imageFormat_photoFormatChanged(size);
+    ui->imageFormat->setCurrentPhotoFormat(size);
+}
+
+// Answers from the model.
+
+void ImageInspector::generatorSettingsChanged()
+{
+    if (!m_model)
+        return;
+    const CalculationSettings settings = m_model->generatorSettings();
+    loading = true;
+    ui->sliderDepth->setScaledValue(settings.depth);
+    ui->sliderDetail->setScaledValue(settings.detail);
+    loading = false;
+    updateButtons();
+}
+
+void ImageInspector::viewSettingsChanged()
+{
+    if (!m_model)
+        return;
+    loading = true;
+    switch (m_model->viewSettings().antiAliasing) {
+    case None:
+        ui->radioAANone->setChecked(true);
+        break;
+    case Low:
+        ui->radioAALow->setChecked(true);
+        break;
+    case Medium:
+        ui->radioAAMedium->setChecked(true);
+        break;
+    case High:
+        ui->radioAAHigh->setChecked(true);
+        break;
+    default:
+        // A level no button stands for leaves the buttons as they are.
+        break;
+    }
+    loading = false;
+    updateButtons();
+}
+
+void ImageInspector::viewModeChanged()
+{
+    if (!m_model)
+        return;
+    const bool enable = m_model->viewMode() == ZoruvorModel::StandardViewMode;
+    ui->radioAANone->setEnabled(enable);
+    ui->radioAALow->setEnabled(enable);
+    ui->radioAAMedium->setEnabled(enable);
+    ui->radioAAHigh->setEnabled(enable);
+}
+
+void ImageInspector::zoruvorSizeChanged(QSize size)
+{
+    {
+        const QSignalBlocker blockWidth(ui->width);
+        const QSignalBlocker blockHeight(ui->height);
+        ui->width->setValue(size.width());
+        ui->height->setValue(size.height());
+    }
+    {
+        const QSignalBlocker blockFormat(ui->imageFormat);
+        ui->imageFormat->setCurrentPhotoFormat(size);
+    }
+    updateButtons();
+}
+
+void ImageInspector::backgroundColorChanged()
+{
+    if (!m_model)
+        return;
+    // The triangle announces a new colour, which starts the timer; its
+    // write-back equals the model's colour.
+    ui->backgroundColor->setColor(m_model->backgroundColor());
+}
+
+void ImageInspector::updateBackground()
+{
+    if (!m_model)
+        return;
+    m_model->setBackgroundColor(ui->backgroundColor->color());
+    updateButtons();
+}
+
+void ImageInspector::flushBackground()
+{
+    if (!backgroundTimer.isActive())
+        return;
+    backgroundTimer.stop();
+    updateBackground();
+}
+
+// Answers to the form.
+
+void ImageInspector::on_imageFormat_photoFormatChanged(QSize size)
+{
+    const bool isPreset
+        = size.width() >= 0 && size.height() >= 0 && (size.width() != 0 || size.height() != 0);
+    if (isPreset) {
+        ui->width->setEnabled(true);
+        ui->height->setEnabled(true);
+        // The model's announcement of the size finds the fields set already;
+        // they must not write the size back as a typed one meanwhile.
+        const QSignalBlocker blockWidth(ui->width);
+        const QSignalBlocker blockHeight(ui->height);
+        ui->width->setValue(size.width());
+        ui->height->setValue(size.height());
+        if (m_model)
+            m_model->setZoruvorSize(size);
+        return;
+    }
+    const bool custom = ui->imageFormat->currentIndex() == CustomRow;
+    ui->width->setEnabled(custom);
+    ui->height->setEnabled(custom);
+    if (custom && m_model)
+        m_model->setZoruvorSize(QSize(ui->width->value(), ui->height->value()));
+}
+
+void ImageInspector::applyTypedSize(const QSize &size)
+{
+    {
+        // Showing the matching row is not choosing it.
+        const QSignalBlocker blockFormat(ui->imageFormat);
+        ui->imageFormat->setCurrentPhotoFormat(size);
+    }
+    if (m_model)
+        m_model->setZoruvorSize(size);
+}
+
+void ImageInspector::on_width_valueChanged(int width)
+{
+    applyTypedSize(QSize(width, ui->height->value()));
+}
+
+void ImageInspector::on_height_valueChanged(int height)
+{
+    applyTypedSize(QSize(ui->width->value(), height));
+}
+
+void ImageInspector::writeGeneratorSettings()
+{
+    if (loading || !m_model)
+        return;
+    CalculationSettings settings;
+    settings.depth = ui->sliderDepth->scaledValue();
+    settings.detail = ui->sliderDetail->scaledValue();
+    m_model->setGeneratorSettings(settings);
+}
+
+void ImageInspector::on_sliderDepth_valueChanged()
+{
+    writeGeneratorSettings();
+}
+
+void ImageInspector::on_sliderDetail_valueChanged()
+{
+    writeGeneratorSettings();
+}
+
+void ImageInspector::writeAntiAliasing(int level)
+{
+    if (loading || !m_model)
+        return;
+    // Only the level changes; the fields that drawing does not read are
+    // carried as they are.
+    RenderSettings settings = m_model->viewSettings();
+    settings.antiAliasing = level;
+    m_model->setViewSettings(settings);
+}
+
+void ImageInspector::on_radioAANone_clicked()
+{
+    writeAntiAliasing(None);
+}
+
+void ImageInspector::on_radioAALow_clicked()
+{
+    writeAntiAliasing(Low);
+}
+
+void ImageInspector::on_radioAAMedium_clicked()
+{
+    writeAntiAliasing(Medium);
+}
+
+void ImageInspector::on_radioAAHigh_clicked()
+{
+    writeAntiAliasing(High);
+}
+
+void ImageInspector::on_backgroundColor_colorChanged(QColor)
+{
+    backgroundTimer.start(BackgroundDelayMs);
+}
+
+// Default settings.
+
+void ImageInspector::updateButtons()
+{
+    // Asked in this order, stopping at the first that differs.
+    const bool differs = m_model
+        && !(m_model->hasDefaultGeneratorSettings() && m_model->hasDefaultViewSettings()
+            && m_model->hasDefaultZoruvorSize() && m_model->hasDefaultImageBackground());
+    ui->buttonRestore->setEnabled(differs);
+    ui->buttonStore->setEnabled(differs);
+}
+
+void ImageInspector::on_buttonRestore_clicked()
+{
+    if (!m_model)
+        return;
+    // The model's change signals reload the controls; the size, always
+    // announced, comes last and updates the buttons.
+    m_model->loadDefaultGeneratorSettings();
+    m_model->loadDefaultViewSettings();
+    m_model->loadDefaultImageBackground();
+    m_model->loadDefaultZoruvorSize();
+}
+
+void ImageInspector::on_buttonStore_clicked()
+{
+    if (!m_model)
+        return;
+    const QMessageBox::StandardButton answer = ulk::Dialogs::warning(this, tr("Default Settings"),
+        tr("Are you sure you want to store the current settings as the default settings?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes || !m_model)
+        return;
+    // What is stored is what the triangle shows, even within the delay.
+    flushBackground();
+    m_model->saveDefaultGeneratorSettings();
+    m_model->saveDefaultViewSettings();
+    m_model->saveDefaultImageBackground();
+    m_model->saveDefaultZoruvorSize();
+    updateButtons();
+}
