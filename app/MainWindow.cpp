@@ -16,7 +16,9 @@
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
 #include "panels/InspectorsContainer.h"
+#include "panels/ZoruvorTypeDialog.h"
 #include "platform/CocoaFullScreen.h"
+#include "platform/Dialogs.h"
 #include "platform/FileUtils.h"
 #include "platform/MenuBar.h"
 #include "platform/QtSingleApplication.h"
@@ -73,6 +75,9 @@ MainWindow::MainWindow()
     , form(new Ui::SpiralumMainWindow)
 {
     initMainWindowResources();
+    // The type dialog's preview is an image view like the window's own.
+    ZoruvorTypeDialog::setPreviewViewFactory(
+        [](QWidget *parent, ZoruvorRenderer *renderer) { return new ImageView(parent, renderer); });
 
     // The form; every command comes from the shared menus or the panel,
     // so the window keeps no tool bar of its own.
@@ -542,7 +547,12 @@ void MainWindow::on_actionPageSetup_activated()
 // Dialogs of the inspectors and the collections; each is built for the
 // occasion, parented to this window, and acts on the model itself.
 
-void MainWindow::runZoruvorTypeDialog() { }
+void MainWindow::runZoruvorTypeDialog()
+{
+    ZoruvorTypeDialog dialog(this, m_model);
+    if (ulk::Dialogs::exec(&dialog) == QDialog::Accepted)
+        m_model->setParameters(dialog.zoruvorType(), dialog.position());
+}
 
 void MainWindow::runColorPresetOpenDialog() { }
 

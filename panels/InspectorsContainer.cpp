@@ -1,43 +1,18 @@
 #include "panels/InspectorsContainer.h"
 
-#include "engine/ZoruvorModel.h"
+#include "panels/ColorInspector.h"
+#include "panels/ImageInspector.h"
+#include "panels/ParameterInspector.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLayoutItem>
-#include <QPointer>
-#include <QSpacerItem>
-#include <QVBoxLayout>
-
-// Stands in for an inspector panel until its controls exist: an empty page
-// with the panel's title that keeps the model it is given.
-class InspectorPanelPlaceholder : public QWidget
-{
-public:
-    InspectorPanelPlaceholder(const QString &title, QWidget *parent)
-        : QWidget(parent)
-    {
-        setWindowTitle(title);
-        auto *layout = new QVBoxLayout(this);
-        layout->addStretch(1);
-    }
-
-    void setModel(ZoruvorModel *model) { m_model = model; }
-    ZoruvorModel *model() const { return m_model; }
-
-private:
-    QPointer<ZoruvorModel> m_model;
-};
 
 InspectorsContainer::InspectorsContainer(QWidget *parent)
     : QTabWidget(parent)
-    , parameterInspector(new InspectorPanelPlaceholder(
-          QCoreApplication::translate("ParameterInspector", "Parameters"), this))
-    , colorInspector(new InspectorPanelPlaceholder(
-          QCoreApplication::translate("ColorInspector", "Color"), this))
-    , imageInspector(new InspectorPanelPlaceholder(
-          QCoreApplication::translate("ImageInspector", "Image"), this))
+    , parameterInspector(new ParameterInspector(this))
+    , colorInspector(new ColorInspector(this))
+    , imageInspector(new ImageInspector(this))
 {
     addPage(parameterInspector);
     addPage(colorInspector);

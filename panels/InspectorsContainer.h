@@ -3,7 +3,9 @@
 
 #include <QTabWidget>
 
-class InspectorPanelPlaceholder;
+class ColorInspector;
+class ImageInspector;
+class ParameterInspector;
 class ZoruvorModel;
 
 // The tab widget of a document window's "Properties" dock: the Parameters,
@@ -24,10 +26,15 @@ public:
 
     QSize sizeHint() const override;
 
+    ParameterInspector *parameterPage() const { return parameterInspector; }
+    ColorInspector *colorPage() const { return colorInspector; }
+    ImageInspector *imagePage() const { return imageInspector; }
+
 private:
-    InspectorPanelPlaceholder *parameterInspector = nullptr;
-    InspectorPanelPlaceholder *colorInspector = nullptr;
-    InspectorPanelPlaceholder *imageInspector = nullptr;
+    // Children of the container.
+    ParameterInspector *parameterInspector = nullptr;
+    ColorInspector *colorInspector = nullptr;
+    ImageInspector *imageInspector = nullptr;
 };
 
 #endif // INSPECTORSCONTAINER_H
