@@ -332,6 +332,12 @@ private slots:
         click(restore);
         QCOMPARE(model->position(), ZoruvorUtils::defaultPosition(julia(0.3, 0.1)));
         QVERIFY(!restore->isEnabled());
+
+        // The default belongs to the type: a new type alone can make the
+        // same position a non-default one.
+        model->setZoruvorType(mandelbrot());
+        QVERIFY(model->position() != ZoruvorUtils::defaultPosition(mandelbrot()));
+        QVERIFY(restore->isEnabled());
     }
 
     void typeButtonRunsTheDialog_data()

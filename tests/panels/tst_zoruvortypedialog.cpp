@@ -1,6 +1,7 @@
 // The fractal type dialog: its controls as a new dialog shows them, the
 // set, formula and exponent choices driven with the mouse and keyboard,
 // what zoruvorType() and position() give, and the live preview.
+#include "engine/ZoruvorCreator.h"
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorRenderer.h"
@@ -76,12 +77,14 @@ public:
     void setGradient(const Gradient &) override { }
     void setBackgroundColor(const QColor &) override { }
     void setColorMapping(const ColorSettings &) override { }
-    void setViewSettings(const RenderSettings &) override { }
-    void setAnimationState(const AnimationState &) override { }
+    void setViewSettings(const RenderSettings &settings) override { viewSettings = settings; }
+    void setAnimationState(const AnimationState &) override { ++animationStates; }
 
     int initial = 0;
     int updates = 0;
+    int animationStates = 0;
     QColor background;
+    RenderSettings viewSettings;
 };
 
 } // namespace
@@ -417,11 +420,22 @@ private slots:
                 return made;
             });
         model->setBackgroundColor(QColor(10, 20, 30));
+        RenderSettings render;
+        render.antiAliasing = High;
+        render.renderMode = 2;
+        render.renderFactor = 0.3;
+        render.cameraZoom = 12.0;
+        model->setViewSettings(render);
         auto dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(made);
         QCOMPARE(made->parentWidget()->objectName(), QStringLiteral("viewContainer"));
         QCOMPARE(made->background, QColor(10, 20, 30));
+        QCOMPARE(made->viewSettings, render);
+        // Colour cycling stays with the document's own views.
+        QCOMPARE(made->animationStates, 0);
+        // Ahead of the interactive views on the work queue.
+        QCOMPARE(dialog->findChild<ZoruvorCreator *>()->priority(), 1);
         QCOMPARE(made->initial, 1);
         QTRY_VERIFY(made->updates > 0);
 
