@@ -11,11 +11,17 @@
 #include "app/TutorialDialog.h"
 #include "app/ZoruvorMenuBar.h"
 #include "app/ZoruvorViewContainer.h"
+#include "collections/BookmarkOpenDialog.h"
+#include "collections/BookmarkSaveDialog.h"
+#include "collections/ColorPresetOpenDialog.h"
+#include "collections/ColorPresetSaveDialog.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
+#include "panels/ColorInspector.h"
 #include "panels/InspectorsContainer.h"
+#include "panels/ParameterInspector.h"
 #include "panels/ZoruvorTypeDialog.h"
 #include "platform/CocoaFullScreen.h"
 #include "platform/Dialogs.h"
@@ -78,6 +84,12 @@ MainWindow::MainWindow()
     // The type dialog's preview is an image view like the window's own.
     ZoruvorTypeDialog::setPreviewViewFactory(
         [](QWidget *parent, ZoruvorRenderer *renderer) { return new ImageView(parent, renderer); });
+    // The Color panel's Load... and Save... open the preset dialogs.
+    ColorInspector::openPresetDialog = &ColorPresetOpenDialog::run;
+    ColorInspector::savePresetDialog = &ColorPresetSaveDialog::run;
+    // The Parameters panel's Load... and Save... open the bookmark dialogs.
+    ParameterInspector::setBookmarkOpenDialogHook(&BookmarkOpenDialog::run);
+    ParameterInspector::setBookmarkSaveDialogHook(&BookmarkSaveDialog::run);
 
     // The form; every command comes from the shared menus or the panel,
     // so the window keeps no tool bar of its own.
@@ -554,10 +566,22 @@ void MainWindow::runZoruvorTypeDialog()
         m_model->setParameters(dialog.zoruvorType(), dialog.position());
 }
 
-void MainWindow::runColorPresetOpenDialog() { }
+void MainWindow::runColorPresetOpenDialog()
+{
+    ColorPresetOpenDialog::run(this, m_model);
+}
 
-void MainWindow::runColorPresetSaveDialog() { }
+void MainWindow::runColorPresetSaveDialog()
+{
+    ColorPresetSaveDialog::run(this, m_model);
+}
 
-void MainWindow::runBookmarkOpenDialog() { }
+void MainWindow::runBookmarkOpenDialog()
+{
+    BookmarkOpenDialog::run(this, m_model);
+}
 
-void MainWindow::runBookmarkSaveDialog() { }
+void MainWindow::runBookmarkSaveDialog()
+{
+    BookmarkSaveDialog::run(this, m_model);
+}

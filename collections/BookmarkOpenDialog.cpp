@@ -1,0 +1,76 @@
+#include "collections/BookmarkOpenDialog.h"
+
+#include "collections/ZoruvorBookmarkModel.h"
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+#include "platform/Dialogs.h"
+
+#include "ui_BookmarkOpenDialog.h"
+
+#include <QItemSelectionModel>
+#include <QPushButton>
+
+BookmarkOpenDialog::BookmarkOpenDialog(QWidget *parent)
+    : ulk::CustomStyledDialog(parent, false)
+    , ui(new Ui_BookmarkOpenDialog)
+{
+    setProperty("styleable", true);
+    ui->setupUi(this);
+    ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    setMinimumSize(600, 440);
+    resize(940, 700);
+    ZoruvorSettings *settings = ZoruvorServices::settings();
+    ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
+    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &BookmarkOpenDialog::selectionChanged);
+    connect(ui->listView->bookmarkModel(), &QAbstractItemModel::modelReset, this,
+        &BookmarkOpenDialog::selectionChanged);
+    selectionChanged();
+}
+
+BookmarkOpenDialog::~BookmarkOpenDialog() = default;
+
+int BookmarkOpenDialog::run(QWidget *parent, ZoruvorModel *model)
+{
+    // On the heap: a parent deleted while the dialog runs deletes it, and a
+    // stack object would then be deleted twice.
+    QPointer<BookmarkOpenDialog> dialog = new BookmarkOpenDialog(parent);
+    dialog->setModel(model);
+    const int result = ulk::Dialogs::exec(dialog);
+    delete dialog;
+    return result;
+}
+
+void BookmarkOpenDialog::setModel(ZoruvorModel *model)
+{
+    m_model = model;
+    if (model)
+        ui->listView->setColorSettings(
+            model->gradient(), model->backgroundColor(), model->colorMapping());
+}
+
+void BookmarkOpenDialog::selectionChanged()
+{
+    ui->buttonBox->button(QDialogButtonBox::Ok)
+        ->setEnabled(ui->listView->selectionModel()->hasSelection());
+}
+
+void BookmarkOpenDialog::on_listView_doubleClicked()
+{
+    accept();
+}
+
+void BookmarkOpenDialog::accept()
+{
+    const QString name = ui->listView->selectedName();
+    const QMap<QString, Bookmark> *map = ui->listView->bookmarkModel()->bookmarkMap();
+    if (name.isNull() || !map || !m_model)
+        return;
+    const auto found = map->constFind(name);
+    if (found == map->constEnd())
+        return;
+    const Bookmark bookmark = *found;
+    m_model->setParameters(bookmark.zoruvorType, bookmark.position);
+    ulk::CustomStyledDialog::accept();
+}

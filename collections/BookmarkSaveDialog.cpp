@@ -1,0 +1,112 @@
+#include "collections/BookmarkSaveDialog.h"
+
+#include "collections/ZoruvorBookmarkModel.h"
+#include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
+#include "platform/Dialogs.h"
+
+#include "ui_BookmarkSaveDialog.h"
+
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+// The longest name the field takes.
+constexpr int MaxNameLength = 60;
+} // namespace
+
+BookmarkSaveDialog::BookmarkSaveDialog(QWidget *parent)
+    : ulk::CustomStyledDialog(parent, false)
+    , ui(new Ui_BookmarkSaveDialog)
+{
+    setProperty("styleable", true);
+    ui->setupUi(this);
+    ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->editName->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->editName->setMaxLength(MaxNameLength);
+    setMinimumSize(600, 440);
+    resize(770, 530);
+    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &BookmarkSaveDialog::selectionChanged);
+    ZoruvorSettings *settings = ZoruvorServices::settings();
+    ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
+    ui->editName->setText(tr("untitled"));
+    // setText() leaves an equal text alone and so may not announce it.
+    on_editName_textChanged(ui->editName->text());
+    ui->editName->setFocus(Qt::OtherFocusReason);
+}
+
+BookmarkSaveDialog::~BookmarkSaveDialog() = default;
+
+int BookmarkSaveDialog::run(QWidget *parent, ZoruvorModel *model)
+{
+    // On the heap: a parent deleted while the dialog runs deletes it, and a
+    // stack object would then be deleted twice.
+    QPointer<BookmarkSaveDialog> dialog = new BookmarkSaveDialog(parent);
+    dialog->setModel(model);
+    const int result = ulk::Dialogs::exec(dialog);
+    delete dialog;
+    return result;
+}
+
+void BookmarkSaveDialog::setModel(ZoruvorModel *model)
+{
+    m_model = model;
+    if (model)
+        ui->listView->setColorSettings(
+            model->gradient(), model->backgroundColor(), model->colorMapping());
+}
+
+void BookmarkSaveDialog::selectionChanged()
+{
+    const QString name = ui->listView->selectedName();
+    if (name.isNull())
+        return;
+    settingName = true;
+    ui->editName->setText(name);
+    settingName = false;
+}
+
+void BookmarkSaveDialog::on_editName_textChanged(const QString &text)
+{
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
+    if (!settingName)
+        ui->listView->clearSelection();
+}
+
+void BookmarkSaveDialog::on_listView_doubleClicked()
+{
+    accept();
+}
+
+void BookmarkSaveDialog::accept()
+{
+    // As typed: not trimmed, compared case-sensitively.
+    const QString name = ui->editName->text();
+    ZoruvorBookmarkModel *list = ui->listView->bookmarkModel();
+    QMap<QString, Bookmark> *map = list->bookmarkMap();
+    // OK is disabled for an empty name, but Return must not slip one through.
+    if (name.isEmpty() || !map || !m_model)
+        return;
+    if (map->contains(name)) {
+        const QMessageBox::StandardButton answer
+            = ulk::Dialogs::warning(this, tr("Create Bookmark"),
+                tr("A bookmark named \"%1\" already exists. Are you sure you want to overwrite it?")
+                    .arg(name),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        // A dialog deleted while the question was open answers Cancel.
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    if (!m_model)
+        return;
+    // No thumbnail unit may read the collection while it changes.
+    list->abortGeneration();
+    Bookmark bookmark;
+    bookmark.zoruvorType = m_model->zoruvorType();
+    bookmark.position = m_model->position();
+    map->insert(name, bookmark);
+    ulk::CustomStyledDialog::accept();
+}

@@ -1,0 +1,138 @@
+#ifndef ZORUVORBOOKMARKMODEL_H
+#define ZORUVORBOOKMARKMODEL_H
+
+#include "engine/Task.h"
+#include "engine/ZoruvorTypes.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TaskManager;
+
+namespace ZoruvorMath {
+struct Input;
+}
+
+// The rows of a bookmark collection: one per bookmark, by name in
+// locale-aware order, each decorated with a 128 x 128 thumbnail of the
+// bookmark's fractal type and position in the colours given with
+// setColorSettings(). The collection is read in place and not owned.
+//
+// The thumbnails are drawn on the work queue (ZoruvorServices::taskManager()),
+// one unit of priority 1 per bookmark; a row shows a neutral placeholder
+// until its thumbnail is ready and is then announced with dataChanged(),
+// emitted on the worker thread and so delivered queued to the views.
+//
+// Units read the collection while the generation is on. Whoever changes the
+// collection while the model shows it calls abortGeneration() first, then
+// invalidateBookmark() for the names concerned, update() and
+// continueGeneration(). Destroying the model cancels its queued units and
+// waits for the running ones.
+class ZoruvorBookmarkModel : public QAbstractListModel, public Task
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ThumbnailSize = 128;
+    static constexpr int ColorTableSize = 16384;
+
+    explicit ZoruvorBookmarkModel(QObject *parent = nullptr);
+    ~ZoruvorBookmarkModel() override;
+
+    // Shows the collection: rebuilds the rows and marks every name pending
+    // with the generation on; nothing is queued yet.
+    void setMap(QMap<QString, Bookmark> *map);
+    QMap<QString, Bookmark> *bookmarkMap() const { return map; }
+    // Cancels the queued units and rebuilds the rows from the collection's
+    // names. Thumbnails and pending names are kept.
+    void update();
+    // The colours of the thumbnails to come; those already made stay.
+    void setColorSettings(
+        const Gradient &gradient, const QColor &background, const ColorSettings &mapping);
+
+    // Turns the generation on and queues one unit per pending name.
+    void continueGeneration();
+    // Turns the generation off and cancels the queued units; a unit already
+    // running finishes. Until continueGeneration() no unit reads the
+    // collection.
+    void abortGeneration();
+    // Drops the name's thumbnail and, unless it is pending already, marks it
+    // pending and queues a unit for it.
+    void invalidateBookmark(const QString &name);
+
+    // The rows' names, in their order.
+    QStringList bookmarkNames() const { return names; }
+    // The finished thumbnail of a name; null while it is still to come.
+    QImage thumbnail(const QString &name) const;
+    // Units queued or running.
+    int outstandingUnits() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    int priority() const override;
+    void executeTask() override;
+    void entriesDropped(int count) override;
+
+    // QString::localeAwareCompare(a, b) < 0.
+    static bool localeAwareLessThan(const QString &a, const QString &b);
+
+    // Where the thumbnail of a position samples the plane: the first sample
+    // of a buffer two samples larger than the image each way and the rotated
+    // steps, so that the picture is centred exactly on the position's centre
+    // and 10^-zoom plane units span the image's height.
+    static ZoruvorMath::Input thumbnailInput(const Position &position, const QSize &imageSize);
+    // Fills a bufferSize buffer (stride bufferSize.width()) with the samples of
+    // the bookmark at the built-in calculation settings; leaves it as it is
+    // when the fractal type has no calculation method.
+    static void calculate(
+        const Bookmark &bookmark, double *buffer, const QSize &bufferSize, const QSize &imageSize);
+    // The thumbnail of a bookmark, coloured through a table of ColorTableSize
+    // entries (or the inside colour alone without one) at the built-in
+    // anti-aliasing. Null when memory is short.
+    static QImage renderThumbnail(const Bookmark &bookmark, const uint *colorTable,
+        QRgb insideColor, const ColorSettings &mapping);
+
+private:
+    using ColorTable = std::vector<uint>;
+
+    // Bookkeeping; all with mutex held.
+    TaskManager *queue();
+    void cancelTasks();
+    void addTasks(int count);
+    void finishTask();
+
+    QMap<QString, Bookmark> *map = nullptr;
+    // Shared with the running units, so that new colours never free a table
+    // that a unit is still reading.
+    std::shared_ptr<const ColorTable> colorTable;
+    QColor backgroundColor;
+    ColorSettings colorMapping;
+    // Standard-library locks rather than QMutex: the same behaviour, and
+    // visible to the thread sanitizer. Guards every member here but
+    // taskManager, which only the GUI thread touches.
+    mutable std::mutex mutex;
+    QStringList names;
+    QMap<QString, QImage> thumbnails;
+    bool generating = false;
+    QStringList pending;
+    int outstanding = 0;
+    std::condition_variable waitCondition; // signalled when outstanding reaches 0
+    // Set by the destructor: units still running drop their thumbnails.
+    bool closing = false;
+    // The queue the units were put on; cleared when it is destroyed.
+    QPointer<TaskManager> taskManager;
+};
+
+#endif // ZORUVORBOOKMARKMODEL_H
