@@ -153,7 +153,8 @@ bool ZoruvorDocument::isFinite(const ZoruvorType &type)
 
 bool ZoruvorDocument::isFinite(const Position &position)
 {
-    return isFiniteNumber(position.center) && isFiniteNumber(position.zoom) && isFiniteNumber(position.angle);
+    return isFiniteNumber(position.center) && isFiniteNumber(position.zoom)
+        && isFiniteNumber(position.angle);
 }
 
 bool ZoruvorDocument::isFinite(const Gradient &gradient)

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QPointer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QtDebug>
 
 namespace ulk {
