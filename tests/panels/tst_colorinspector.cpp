@@ -350,9 +350,11 @@ void TestColorInspector::gradientBurstRestartsTimer()
 
     QSignalSpy spy(&document.model, &ZoruvorModel::gradientChanged);
     const QPointF start = red->mapToWidget(QPointF(0.5, 0.25));
-    press(red, start);
+    // The clock starts before the press, so that no measured gap is shorter
+    // than the time the timer really had.
     QElapsedTimer clock;
     clock.start();
+    press(red, start);
     qint64 longestGap = 0;
     qint64 last = 0;
     // Moves 30 ms apart span more than one delay; each restarts the timer.
@@ -428,15 +430,17 @@ void TestColorInspector::storeTakesPendingGradient()
     Document document;
     auto *red = document.child<ShadeWidget>("shadeRed");
     document.model.setGradient(otherGradient());
-    QTest::qWait(80);
 
     // An edit still inside its delay when Store is pressed is what is stored.
+    // No event is processed from the drag to the click, so the delay cannot
+    // have run out however slow the machine.
     const QPointF point = red->mapToWidget(QPointF(0.5, 0.25));
     press(red, point);
     move(red, point + QPointF(0, -10));
     release(red, point + QPointF(0, -10));
     const Gradient edited = document.child<GradientWidget>("gradientWidget")->gradient();
     QVERIFY(!(edited == otherGradient()));
+    QCOMPARE(document.model.gradient(), otherGradient());
     QList<Question> questions;
     {
         ulk::ScopedDialogAnswers answers(answer(&questions, QMessageBox::Yes));

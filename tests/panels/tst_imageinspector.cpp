@@ -99,6 +99,8 @@ private slots:
     void sliderScales_data();
     void sliderScales();
 
+    void setModelShowsSize_data();
+    void setModelShowsSize();
     void documentSizeShowsCustom();
     void chooseFormat();
     void chooseCustomReappliesFields();
@@ -133,8 +135,6 @@ private:
             // Shown, so that the layout gives the controls their sizes.
             panel.resize(300, 555);
             panel.show();
-            // The triangle's echo of the loaded colour has settled.
-            QTest::qWait(80);
         }
         template<typename T>
         T *child(const char *name)
@@ -278,6 +278,35 @@ void TestImageInspector::sliderScales()
     QVERIFY(widget);
     widget->setValue(position);
     QVERIFY(qAbs(widget->scaledValue() - value) < 1e-12);
+}
+
+void TestImageInspector::setModelShowsSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("preset") << QSize(1024, 768) << "1024 x 768";
+    QTest::newRow("typed") << QSize(1000, 700) << "Custom";
+}
+
+void TestImageInspector::setModelShowsSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, row);
+    // The main window loads no default size after handing its model over:
+    // the panel shows the size the model already holds.
+    ZoruvorModel model;
+    model.setZoruvorSize(size);
+    ImageInspector panel;
+    panel.setModel(&model);
+    auto *box = panel.findChild<PhotoFormatComboBox *>("imageFormat");
+    auto *width = panel.findChild<QSpinBox *>("width");
+    auto *height = panel.findChild<QSpinBox *>("height");
+    QCOMPARE(box->currentText(), row);
+    QCOMPARE(width->value(), size.width());
+    QCOMPARE(height->value(), size.height());
+    QVERIFY(width->isEnabled());
+    QVERIFY(height->isEnabled());
+    QCOMPARE(model.zoruvorSize(), size);
 }
 
 void TestImageInspector::documentSizeShowsCustom()
@@ -457,10 +486,10 @@ void TestImageInspector::backgroundEchoChangesNothing()
     QSignalSpy spy(&document.model, &ZoruvorModel::backgroundColorChanged);
     document.model.setBackgroundColor(QColor(16, 32, 48));
     QCOMPARE(document.child<ColorWheel>("backgroundColor")->color(), QColor(16, 32, 48));
-    QTest::qWait(80);
+    // Only the triangle's delayed write-back updates the buttons.
+    QTRY_VERIFY(document.buttonsEnabled());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(document.model.backgroundColor(), QColor(16, 32, 48));
-    QVERIFY(document.buttonsEnabled());
 }
 
 void TestImageInspector::restore()
@@ -543,9 +572,9 @@ void TestImageInspector::store()
         QCOMPARE(settings->zoruvorSize(), QSize(800, 600));
     }
     QCOMPARE(document.buttonsEnabled(), !yes);
-    QTest::qWait(80);
+    // After No the pending colour still arrives with its timer.
+    QTRY_COMPARE(document.model.backgroundColor(), picked);
     QCOMPARE(document.buttonsEnabled(), !yes);
-    QCOMPARE(document.model.backgroundColor(), picked);
 }
 
 QTEST_MAIN(TestImageInspector)
