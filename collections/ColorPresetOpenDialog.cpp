@@ -44,9 +44,13 @@ ColorPresetOpenDialog::~ColorPresetOpenDialog() = default;
 
 int ColorPresetOpenDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    ColorPresetOpenDialog dialog(parent);
-    dialog.setModel(model);
-    return ulk::Dialogs::exec(&dialog);
+    // On the heap: a parent deleted while the dialog runs deletes it, and a
+    // stack object would then be deleted twice.
+    QPointer<ColorPresetOpenDialog> dialog = new ColorPresetOpenDialog(parent);
+    dialog->setModel(model);
+    const int result = ulk::Dialogs::exec(dialog);
+    delete dialog;
+    return result;
 }
 
 void ColorPresetOpenDialog::setModel(ZoruvorModel *documentModel)

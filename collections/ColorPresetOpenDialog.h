@@ -3,6 +3,8 @@
 
 #include "platform/CustomStyledDialog.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QAbstractButton;
@@ -18,7 +20,8 @@ class ColorPresetOpenDialog : public ulk::CustomStyledDialog
     Q_OBJECT
 
 public:
-    // Builds the dialog for model, parented to parent, and runs it modally.
+    // Builds the dialog for model, parented to parent, and runs it modally;
+    // returns its result. Survives the deletion of parent meanwhile.
     static int run(QWidget *parent, ZoruvorModel *model);
 
     explicit ColorPresetOpenDialog(QWidget *parent = nullptr);
@@ -44,7 +47,7 @@ private:
     void enableButtons(bool enable);
 
     std::unique_ptr<Ui_ColorPresetOpenDialog> ui;
-    ZoruvorModel *model = nullptr;
+    QPointer<ZoruvorModel> model;
 };
 
 #endif // COLORPRESETOPENDIALOG_H

@@ -36,9 +36,13 @@ ColorPresetSaveDialog::~ColorPresetSaveDialog() = default;
 
 int ColorPresetSaveDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    ColorPresetSaveDialog dialog(parent);
-    dialog.setModel(model);
-    return ulk::Dialogs::exec(&dialog);
+    // On the heap: a parent deleted while the dialog runs deletes it, and a
+    // stack object would then be deleted twice.
+    QPointer<ColorPresetSaveDialog> dialog = new ColorPresetSaveDialog(parent);
+    dialog->setModel(model);
+    const int result = ulk::Dialogs::exec(dialog);
+    delete dialog;
+    return result;
 }
 
 void ColorPresetSaveDialog::setModel(ZoruvorModel *documentModel)
@@ -81,7 +85,7 @@ void ColorPresetSaveDialog::accept()
             tr("A preset named \"%1\" already exists. Are you sure you want to overwrite it?")
                 .arg(name),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::Yes)
+        if (answer != QMessageBox::Yes || !model)
             return;
     }
     Preset preset;

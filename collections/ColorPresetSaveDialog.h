@@ -3,6 +3,8 @@
 
 #include "platform/CustomStyledDialog.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QString;
@@ -17,7 +19,8 @@ class ColorPresetSaveDialog : public ulk::CustomStyledDialog
     Q_OBJECT
 
 public:
-    // Builds the dialog for model, parented to parent, and runs it modally.
+    // Builds the dialog for model, parented to parent, and runs it modally;
+    // returns its result. Survives the deletion of parent meanwhile.
     static int run(QWidget *parent, ZoruvorModel *model);
 
     explicit ColorPresetSaveDialog(QWidget *parent = nullptr);
@@ -36,7 +39,7 @@ private slots:
 
 private:
     std::unique_ptr<Ui_ColorPresetSaveDialog> ui;
-    ZoruvorModel *model = nullptr;
+    QPointer<ZoruvorModel> model;
     // Set while the dialog itself writes a selected name into the field.
     bool settingName = false;
 };

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 
 PresetListView::PresetListView(QWidget *parent)
     : QListView(parent)
@@ -80,13 +81,19 @@ void PresetListView::renameItem()
     if (!editable || !map || selectionModel()->selectedIndexes().size() != 1)
         return;
     const QString oldName = selectedName();
-    RenameDialog dialog(this);
-    dialog.setMode(RenameDialog::PresetMode);
-    dialog.setName(oldName);
-    dialog.setExistingNames(map->keys());
-    if (ulk::Dialogs::exec(&dialog) != QDialog::Accepted)
+    // On the heap: were the view deleted while the dialog runs, its child
+    // would otherwise be deleted twice.
+    QPointer<RenameDialog> dialog = new RenameDialog(this);
+    dialog->setMode(RenameDialog::PresetMode);
+    dialog->setName(oldName);
+    dialog->setExistingNames(map->keys());
+    const int result = ulk::Dialogs::exec(dialog);
+    if (!dialog)
         return;
-    const QString newName = dialog.name();
+    const QString newName = dialog->name();
+    delete dialog;
+    if (result != QDialog::Accepted)
+        return;
     // The name field cannot be emptied and accepted, but a preset must never
     // vanish under a name nobody can select.
     if (newName.isEmpty() || !map->contains(oldName))

@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMetaType>
-#include <QVector>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>

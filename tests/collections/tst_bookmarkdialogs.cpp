@@ -12,6 +12,7 @@
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
+#include "engine/support/GateTask.h"
 #include "platform/Dialogs.h"
 
 #include <QDialogButtonBox>
@@ -120,6 +121,10 @@ private:
     std::unique_ptr<ZoruvorSettings> settings;
     std::unique_ptr<TaskManager> manager;
     std::unique_ptr<ZoruvorModel> model;
+    // Holds both workers while a test counts the units it queued; it
+    // outlives the queue, so that no worker touches it once it is gone.
+    std::unique_ptr<GateTask> gate;
+    int gateHeld = 0;
     QMap<QString, Bookmark> &bookmarks() { return settings->bookmarks; }
 };
 
@@ -151,8 +156,12 @@ void TestBookmarkDialogs::init()
 void TestBookmarkDialogs::cleanup()
 {
     model.reset();
+    if (gate)
+        gate->open.release(gateHeld);
     ZoruvorServices::setTaskManager(nullptr);
     manager.reset();
+    gate.reset();
+    gateHeld = 0;
     ZoruvorServices::setSettings(nullptr);
     settings.reset();
     store.reset();
@@ -239,8 +248,15 @@ void TestBookmarkDialogs::openDialogDestroyedWhileDrawing()
     for (int i = 0; i < 16; ++i)
         bookmarks().insert(QString("deep %1").arg(i, 2), bookmark(-0.743644, 0.131826, 8.0 + i));
     auto dialog = std::make_unique<BookmarkOpenDialog>();
+    // Both workers held: a quick thumbnail cannot finish before the count.
+    gate = std::make_unique<GateTask>();
+    manager->addTasks(gate.get(), 2);
+    gate->entered.acquire(2);
+    gateHeld = 2;
     dialog->setModel(model.get());
     QCOMPARE(listOf(dialog.get())->bookmarkModel()->outstandingUnits(), 19);
+    gate->open.release(gateHeld);
+    gateHeld = 0;
     // Blocks until the running units end; none is left in the queue.
     dialog.reset();
     QCoreApplication::processEvents();

@@ -369,8 +369,10 @@ void TestBookmarkModel::abortedGenerationReadsNothing()
     QVERIFY(model.thumbnail("b").isNull());
     // Resuming draws what is still pending; the name without a bookmark
     // ends its unit without a thumbnail.
+    GateTask *again = holdQueue();
     model.continueGeneration();
     QCOMPARE(model.outstandingUnits(), 3);
+    release(again);
     QTRY_COMPARE(model.outstandingUnits(), 0);
     QVERIFY(!model.thumbnail("a").isNull());
     QVERIFY(!model.thumbnail("b").isNull());

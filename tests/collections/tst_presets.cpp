@@ -189,6 +189,7 @@ private slots:
     void saveDialogOverwriteAsksFirst_data();
     void saveDialogOverwriteAsksFirst();
     void saveDialogNameField();
+    void openerDeletedWhileDialogRuns();
 
 private:
     std::unique_ptr<PresetEnvironment> env;
@@ -763,4 +764,32 @@ void TestPresets::saveDialogNameField()
 }
 
 QTEST_MAIN(TestPresets)
+void TestPresets::openerDeletedWhileDialogRuns()
+{
+    // The opener goes while its dialog runs: nothing is deleted twice.
+    auto window = std::make_unique<QWidget>();
+    QStringList ran;
+    ulk::ScopedDialogAnswers answers([&](QDialog *dialog) -> int {
+        ran << dialog->metaObject()->className();
+        window.reset();
+        return QDialog::Rejected;
+    });
+    QCOMPARE(ColorPresetOpenDialog::run(window.get(), env->model.get()), int(QDialog::Rejected));
+    window = std::make_unique<QWidget>();
+    QCOMPARE(ColorPresetSaveDialog::run(window.get(), env->model.get()), int(QDialog::Rejected));
+
+    // A list deleted while its rename dialog runs renames nothing.
+    env->settings.customPresets.insert(
+        QStringLiteral("old"), makePreset(blueToRed(), false, false, 0.0));
+    window = std::make_unique<QWidget>();
+    auto *list = new PresetListView(window.get());
+    list->setMap(&env->settings.customPresets);
+    list->setEditable(true);
+    list->setCurrentIndex(indexOf(list, QStringLiteral("old")));
+    QVERIFY(QMetaObject::invokeMethod(list, "renameItem"));
+    QVERIFY(!window);
+    QCOMPARE(ran, QStringList({"ColorPresetOpenDialog", "ColorPresetSaveDialog", "RenameDialog"}));
+    QCOMPARE(env->settings.customPresets.keys(), QStringList {QStringLiteral("old")});
+}
+
 #include "tst_presets.moc"
