@@ -223,14 +223,14 @@ void writeColor(QDataStream &s, const QColor &color)
 
 QColor readColor(QDataStream &s)
 {
-    qint8 spec = 0;
+    qint8 model = 0;
     quint16 a = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
-    s >> spec >> a >> c1 >> c2 >> c3 >> c4;
+    s >> model >> a >> c1 >> c2 >> c3 >> c4;
     if (s.status() != QDataStream::Ok)
         return QColor();
     constexpr double full = 65535.0;
     constexpr quint16 achromatic = 0xffff;
-    switch (spec) {
+    switch (model) {
     case 1: // RGB
         return QColor::fromRgba64(c1, c2, c3, a);
     case 2: // HSV: hue in hundredths of a degree
@@ -245,7 +245,7 @@ QColor readColor(QDataStream &s)
             return QColor();
         return QColor::fromHslF(
             c1 == achromatic ? -1.0 : c1 / 36000.0, c2 / full, c3 / full, a / full);
-    default: // invalid, or a spec this program does not know
+    default: // invalid, or a colour model this program does not know
         return QColor();
     }
 }

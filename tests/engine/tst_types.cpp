@@ -390,8 +390,8 @@ void TypesTest::colorRecordRead_data()
     QTest::addColumn<QColor>("expected");
     QTest::newRow("rgb") << QByteArray("01 4040 ffff 8080 0101 0000") << QColor(255, 128, 1, 64);
     QTest::newRow("invalid") << QByteArray("00 ffff 0000 0000 0000 0000") << QColor();
-    QTest::newRow("unknown spec") << QByteArray("09 ffff 1234 0000 0000 0000") << QColor();
-    QTest::newRow("negative spec") << QByteArray("ff ffff 1234 0000 0000 0000") << QColor();
+    QTest::newRow("unknown colour model") << QByteArray("09 ffff 1234 0000 0000 0000") << QColor();
+    QTest::newRow("negative colour model") << QByteArray("ff ffff 1234 0000 0000 0000") << QColor();
     QTest::newRow("hsv") << QByteArray("02 ffff 2ee0 ffff ffff 0000") << QColor(0, 255, 0);
     QTest::newRow("hsv hue out of range") << QByteArray("02 ffff 9c40 ffff ffff 0000") << QColor();
     QTest::newRow("truncated") << QByteArray("01 ffff 0000") << QColor();
