@@ -201,7 +201,7 @@ void TestSettings::builtInDataOnFirstStart()
     QVERIFY(s->defaultPresets.contains("Black and White"));
     QVERIFY(s->defaultPresets.contains("Spiralum 3"));
     for (const Preset &p : qAsConst(s->defaultPresets)) {
-        QCOMPARE(p.backgroundColor.spec(), QColor::Rgb);
+        QCOMPARE(p.backgroundColor, p.backgroundColor.toRgb()); // stored as RGB
         QCOMPARE(p.backgroundColor.rgba64(), QRgba64::fromRgba64(0, 0, 0, 65535));
         QVERIFY(!p.colorMapping.reversed);
         QCOMPARE(p.colorMapping.offset, 0.0);

@@ -122,7 +122,7 @@ void TestColorWheel::geometry()
     QCOMPARE(wheel->markerSize(), 5);
 
     // A new wheel holds hue 76, saturation 184, value 206, as RGB.
-    QCOMPARE(wheel->color().spec(), QColor::Rgb);
+    QCOMPARE(wheel->color(), wheel->color().toRgb()); // stored as RGB
     QCOMPARE(wheel->color(), hsvAsRgb(76, 184, 206));
     QCOMPARE(wheel->currentHue(), 76);
     // The hue corner of hue h at (360 - h) + 90 degrees, the others 120 and
@@ -145,7 +145,7 @@ void TestColorWheel::setColor()
 
     wheel->setColor(QColor::fromHsv(200, 100, 100));
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(colours(spy).at(0).spec(), QColor::Rgb);
+    QCOMPARE(colours(spy).at(0), colours(spy).at(0).toRgb());
     QCOMPARE(colours(spy).at(0), hsvAsRgb(200, 100, 100));
     QCOMPARE(wheel->currentHue(), 200);
 
@@ -324,7 +324,7 @@ void TestColorWheel::triangleDragKeepsHue()
     QVERIFY(spy.count() >= 5);
     for (const QColor &colour : colours(spy)) {
         QCOMPARE(colour.hue(), colour.saturation() == 0 ? -1 : 0);
-        QCOMPARE(colour.spec(), QColor::Rgb);
+        QCOMPARE(colour, colour.toRgb());
     }
     QCOMPARE(wheel->currentHue(), 0);
     release(wheel.get(), QPointF(300, 300));
