@@ -34,19 +34,14 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/WindowTestApplication.h"
+
 namespace {
+using WindowTest::app;
+using WindowTest::openWindow;
+using WindowTest::store;
 const char *const kGeometryKey = "Window/Geometry";
 const char *const kStateKey = "Window/State";
-
-Application *app()
-{
-    return Application::instance();
-}
-
-ZoruvorSettings *store()
-{
-    return app()->settingsStore.get();
-}
 
 ZoruvorMenuBar *menuBar()
 {
@@ -99,21 +94,6 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    // A window as the framework opens it for a new document, shown, active
-    // and with its first picture.
-    MainWindow *openWindow()
-    {
-        auto *window = qobject_cast<MainWindow *>(app()->newMainWindow());
-        if (!window)
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return nullptr;
-        if (!QTest::qWaitFor([window] { return !window->mainView()->image().isNull(); }, 10000))
-            return nullptr;
-        return window;
-    }
-
     static void activate(MainWindow *window)
     {
         window->activateWindow();
@@ -621,23 +601,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // The licence question of a first start is answered here; nothing else
-    // may ask while the application is built.
-    registerDataStructures();
-    Application *application = nullptr;
-    {
-        ulk::ScopedDialogAnswers answers([](QDialog *dialog) {
-            return qobject_cast<ulk::EulaDialog *>(dialog) ? int(QDialog::Accepted)
-                                                           : ulk::Dialogs::cancelAnswer(dialog);
-        });
-        application = new Application(argc, argv);
-    }
-    std::unique_ptr<Application> owner(application);
-    if (application->isLicenseDeclined())
-        return 1;
-    application->initApplication();
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
+    return WindowTest::run<TestMainWindow>(argc, argv);
 }
 
 #include "tst_mainwindow.moc"

@@ -22,19 +22,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/WindowTestApplication.h"
+
 #include <memory>
 
 namespace {
-
-Application *app()
-{
-    return Application::instance();
-}
-
-ZoruvorSettings *store()
-{
-    return app()->settingsStore.get();
-}
+using WindowTest::app;
+using WindowTest::openWindow;
+using WindowTest::store;
 
 // Answers questions in turn (then cancels), file dialogs from a list, and
 // the export and print dialogs with OK.
@@ -106,19 +101,6 @@ class TestWindowDocuments : public QObject
     Q_OBJECT
 
 private:
-    MainWindow *openWindow()
-    {
-        auto *window = qobject_cast<MainWindow *>(app()->newMainWindow());
-        if (!window)
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return nullptr;
-        if (!QTest::qWaitFor([window] { return !window->mainView()->image().isNull(); }, 10000))
-            return nullptr;
-        return window;
-    }
-
     static void step(MainWindow *window)
     {
         Position p = window->model()->position();
@@ -288,23 +270,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    // The licence question of a first start is answered here; nothing else
-    // may ask while the application is built.
-    registerDataStructures();
-    Application *application = nullptr;
-    {
-        ulk::ScopedDialogAnswers answers([](QDialog *dialog) {
-            return qobject_cast<ulk::EulaDialog *>(dialog) ? int(QDialog::Accepted)
-                                                           : ulk::Dialogs::cancelAnswer(dialog);
-        });
-        application = new Application(argc, argv);
-    }
-    std::unique_ptr<Application> owner(application);
-    if (application->isLicenseDeclined())
-        return 1;
-    application->initApplication();
-    TestWindowDocuments test;
-    return QTest::qExec(&test, argc, argv);
+    return WindowTest::run<TestWindowDocuments>(argc, argv);
 }
 
 #include "tst_windowdocuments.moc"

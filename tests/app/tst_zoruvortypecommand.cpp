@@ -18,14 +18,13 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "support/WindowTestApplication.h"
+
 #include <memory>
 
 namespace {
-Application *app()
-{
-    return Application::instance();
-}
-
+using WindowTest::app;
+using WindowTest::openWindow;
 QAction *typeCommand()
 {
     return qobject_cast<ZoruvorMenuBar *>(ulk::MenuBar::sharedMenuBar())
@@ -47,17 +46,6 @@ class TestZoruvorTypeCommand : public QObject
     Q_OBJECT
 
 private:
-    MainWindow *openWindow()
-    {
-        auto *window = qobject_cast<MainWindow *>(app()->newMainWindow());
-        if (!window)
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return nullptr;
-        return window;
-    }
-
 private slots:
     void init()
     {
@@ -89,7 +77,7 @@ private slots:
     {
         QFETCH(bool, chooseJulia);
         QFETCH(int, answer);
-        MainWindow *window = openWindow();
+        MainWindow *window = openWindow(false);
         QVERIFY(window);
         ZoruvorModel *model = window->model();
         model->setPosition(somewhereElse());
@@ -135,23 +123,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // The licence question of a first start is answered here; nothing else
-    // may ask while the application is built.
-    registerDataStructures();
-    Application *application = nullptr;
-    {
-        ulk::ScopedDialogAnswers answers([](QDialog *dialog) {
-            return qobject_cast<ulk::EulaDialog *>(dialog) ? int(QDialog::Accepted)
-                                                           : ulk::Dialogs::cancelAnswer(dialog);
-        });
-        application = new Application(argc, argv);
-    }
-    std::unique_ptr<Application> owner(application);
-    if (application->isLicenseDeclined())
-        return 1;
-    application->initApplication();
-    TestZoruvorTypeCommand test;
-    return QTest::qExec(&test, argc, argv);
+    return WindowTest::run<TestZoruvorTypeCommand>(argc, argv);
 }
 
 #include "tst_zoruvortypecommand.moc"
