@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/QuestionRecorder.h"
+
 #include <memory>
 
 namespace {
@@ -60,28 +62,6 @@ void retype(QSpinBox *box, const QString &text)
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, text);
-}
-
-struct Question
-{
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QAbstractButton *defaultButton = nullptr;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget *parent = nullptr;
-};
-
-ulk::Dialogs::ExecFunction answer(QList<Question> *questions, QMessageBox::StandardButton button)
-{
-    return [questions, button](QDialog *dialog) {
-        auto *box = qobject_cast<QMessageBox *>(dialog);
-        if (!box)
-            return int(QDialog::Rejected);
-        questions->append({box->windowTitle(), box->text(), box->standardButtons(),
-            box->defaultButton(), box->icon(), box->parentWidget()});
-        return int(button);
-    };
 }
 
 } // namespace
