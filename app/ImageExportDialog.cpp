@@ -5,6 +5,7 @@
 
 #include "ui_ImageExportDialog.h"
 
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -66,22 +67,12 @@ void ImageExportDialog::init(
 
     ui->sliderDepth->setScaledValue(m_generatorSettings.depth);
     ui->sliderDetail->setScaledValue(m_generatorSettings.detail);
-    switch (m_viewSettings.antiAliasing) {
-    case None:
-        ui->radioAANone->setChecked(true);
-        break;
-    case Low:
-        ui->radioAALow->setChecked(true);
-        break;
-    case Medium:
-        ui->radioAAMedium->setChecked(true);
-        break;
-    case High:
-        ui->radioAAHigh->setChecked(true);
-        break;
-    default:
-        break;
-    }
+    // The buttons in the order of the levels, None to High.
+    QRadioButton *const buttons[]
+        = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
+    const int level = m_viewSettings.antiAliasing;
+    if (level >= None && level <= High)
+        buttons[level]->setChecked(true);
 }
 
 void ImageExportDialog::accept()

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "ui_ImageInspector.h"
 
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleFactory>
@@ -82,23 +83,13 @@ void ImageInspector::viewSettingsChanged()
     if (!m_model)
         return;
     loading = true;
-    switch (m_model->viewSettings().antiAliasing) {
-    case None:
-        ui->radioAANone->setChecked(true);
-        break;
-    case Low:
-        ui->radioAALow->setChecked(true);
-        break;
-    case Medium:
-        ui->radioAAMedium->setChecked(true);
-        break;
-    case High:
-        ui->radioAAHigh->setChecked(true);
-        break;
-    default:
-        // A level no button stands for leaves the buttons as they are.
-        break;
-    }
+    // The buttons in the order of the levels, None to High. A level no button stands for leaves the
+    // buttons as they are.
+    QRadioButton *const buttons[]
+        = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
+    const int level = m_model->viewSettings().antiAliasing;
+    if (level >= None && level <= High)
+        buttons[level]->setChecked(true);
     loading = false;
     updateButtons();
 }
