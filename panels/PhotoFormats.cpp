@@ -46,17 +46,17 @@ PhotoFormats::PhotoFormats(const QSize &screen, QObject *parent)
 
     // Print sizes, landscape although the labels name the shorter side first.
     add(tr("Photography"), none);
-    add(tr("3\u00bd\"\u00d74\u00bd\" (9\u00d712cm)"), QSize(1417, 974));
-    add(tr("3\u00bd\"\u00d75\u00bc\" (9\u00d713cm)"), QSize(1500, 1050));
-    add(tr("4\"\u00d75,33\" (10\u00d713cm)"), QSize(1500, 1200));
-    add(tr("4\"\u00d76\" (10\u00d715cm)"), QSize(1800, 1200));
-    add(tr("5\"\u00d77\" (13\u00d718cm)"), QSize(2100, 1500));
-    add(tr("5\"\u00d77\u00bd\" (13\u00d719cm)"), QSize(2250, 1500));
-    add(tr("6\"\u00d78\" (15\u00d720cm)"), QSize(2400, 1800));
-    add(tr("8\"\u00d710\" (20\u00d725cm)"), QSize(3000, 2400));
-    add(tr("8\"\u00d712\" (20\u00d730cm)"), QSize(3600, 2400));
-    add(tr("10\"\u00d712\" (25\u00d730cm)"), QSize(3600, 3000));
-    add(tr("12\"\u00d718\" (30\u00d745cm)"), QSize(5400, 3600));
+    add(tr("3½\"×4½\" (9×12cm)"), QSize(1417, 974));
+    add(tr("3½\"×5¼\" (9×13cm)"), QSize(1500, 1050));
+    add(tr("4\"×5,33\" (10×13cm)"), QSize(1500, 1200));
+    add(tr("4\"×6\" (10×15cm)"), QSize(1800, 1200));
+    add(tr("5\"×7\" (13×18cm)"), QSize(2100, 1500));
+    add(tr("5\"×7½\" (13×19cm)"), QSize(2250, 1500));
+    add(tr("6\"×8\" (15×20cm)"), QSize(2400, 1800));
+    add(tr("8\"×10\" (20×25cm)"), QSize(3000, 2400));
+    add(tr("8\"×12\" (20×30cm)"), QSize(3600, 2400));
+    add(tr("10\"×12\" (25×30cm)"), QSize(3600, 3000));
+    add(tr("12\"×18\" (30×45cm)"), QSize(5400, 3600));
 
     add(tr("Facebook"), none);
     add(tr("403 x 403 (Timeline Preview)"), QSize(403, 403));

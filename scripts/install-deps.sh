@@ -2,7 +2,10 @@
 # Installs what building, running and testing need on Debian 12.
 set -euo pipefail
 packages=(cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools
-          qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev)
+          qttools5-dev qttranslations5-l10n qt5-image-formats-plugins libbenchmark-dev
+          qtkeychain-qt5-dev
+          # the desktop integration and its checks
+          desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

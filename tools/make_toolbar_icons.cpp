@@ -3,6 +3,7 @@
 //   toolbar/b_<name>.png  dark glyphs for the light panel of a normal window
 //   toolbar/w_<name>.png  light glyphs for the dark panel in full screen
 //   icons/spiralum-72.png, icons32x32/spiralum-32.png  the application icon
+//   desktop/icons/hicolor/<n>x<n>/apps/zoruvor.png  the same icon for the desktop
 //
 // Usage: make_toolbar_icons <resources folder>
 
@@ -456,5 +457,11 @@ int main(int argc, char **argv)
     }
     ok &= save(applicationIcon(72), root.filePath(QStringLiteral("icons/spiralum-72.png")));
     ok &= save(applicationIcon(32), root.filePath(QStringLiteral("icons32x32/spiralum-32.png")));
+    // The desktop's icon theme picks one of its standard sizes.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("desktop/icons/hicolor/%1x%1/apps").arg(size);
+        root.mkpath(folder);
+        ok &= save(applicationIcon(size), root.filePath(folder + QStringLiteral("/zoruvor.png")));
+    }
     return ok ? 0 : 1;
 }
