@@ -495,6 +495,15 @@ private slots:
             + ";</name><album><name>x</name><id>1</id>"
               "</album></cat></cpg>";
         QVERIFY(readCategories(laughs).size() <= 1);
+        QTemporaryFile secret;
+        QVERIFY(secret.open());
+        secret.write("local secret");
+        secret.flush();
+        const QByteArray external = "<?xml version=\"1.0\"?><!DOCTYPE cpg [<!ENTITY x SYSTEM \""
+            + QUrl::fromLocalFile(secret.fileName()).toEncoded()
+            + "\">]><cpg><cat><name>&x;</name><id>1</id></cat></cpg>";
+        for (const GalleryCategory &category : readCategories(external))
+            QVERIFY(!category.name.contains("local secret"));
         QByteArray huge
             = "<cpg>" + QByteArray(int(5 * 1024 * 1024), ' ') + "<cat><name>a</name></cat></cpg>";
         QVERIFY(readCategories(huge).isEmpty());
