@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools
-          qttools5-dev qttranslations5-l10n qt5-image-formats-plugins libbenchmark-dev
-          qtkeychain-qt5-dev
-          # the desktop integration and its checks
-          desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl)
+packages=(
+  # building
+  cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools qttools5-dev
+  qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev
+  # the German interface uses Qt's own German texts too
+  qttranslations5-l10n
+  # the desktop integration and its checks
+  desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # the credential store's tests run against a real Secret Service
+  gnome-keyring dbus dbus-bin
+)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
