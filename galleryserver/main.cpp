@@ -5,10 +5,10 @@
 #include "galleryserver/GalleryServer.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -67,10 +67,8 @@ bool writeSecretFile(const QString &path, const QString &secret)
 
 int main(int argc, char *argv[])
 {
-    // Images are encoded and decoded without showing anything.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Images are encoded and decoded without a display: no GUI application.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zoruvor-gallery-server"));
 
     QCommandLineParser parser;
