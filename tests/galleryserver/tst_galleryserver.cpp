@@ -203,10 +203,11 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("own category only") << "bob"
-                                           << "bobpw"
-                                           << "2" << QStringList {"<name>bob</name>", "Bob's album"}
-                                           << QStringList {"alice", "root", "User galleries"};
+        QTest::newRow("own category only")
+            << "bob"
+            << "bobpw"
+            << "2" << QStringList {"<name>bob</name>", "Bob's album", "<id>7</id>"}
+            << QStringList {"alice", "root", "User galleries"};
         QTest::newRow("admin sees all")
             << "root"
             << "rootpw"
