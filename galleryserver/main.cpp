@@ -138,6 +138,13 @@ int main(int argc, char *argv[])
                       .arg(secretNote.isEmpty() ? QString() : QStringLiteral("; ") + secretNote));
     }
 
+    // A change that could not be kept is said at once, not only at the end.
+    QObject::connect(&server, &GalleryServer::stateChanged, &server, [&server] {
+        if (!server.store().lastSaveError().isEmpty())
+            printError(
+                QStringLiteral("Cannot save the gallery: %1").arg(server.store().lastSaveError()));
+    });
+
     if (!server.listen(quint16(port))) {
         printError(QStringLiteral("Cannot listen on 127.0.0.1:%1: %2")
                        .arg(port)
