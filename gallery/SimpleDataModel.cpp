@@ -24,9 +24,14 @@ void SimpleDataModel::appendObject(QObject *object)
     beginInsertRows(QModelIndex(), row, row);
     m_objects.append(object);
     endInsertRows();
-    connect(object, SIGNAL(imageChanged()), this, SLOT(itemImageChanged()));
-    connect(object, SIGNAL(labelChanged()), this, SLOT(itemLabelChanged()));
-    connect(object, SIGNAL(loadingChanged()), this, SLOT(itemLoadingChanged()));
+    // An object may lack some of the signals; it then never changes there.
+    const QMetaObject *meta = object->metaObject();
+    if (meta->indexOfSignal("imageChanged()") >= 0)
+        connect(object, SIGNAL(imageChanged()), this, SLOT(itemImageChanged()));
+    if (meta->indexOfSignal("labelChanged()") >= 0)
+        connect(object, SIGNAL(labelChanged()), this, SLOT(itemLabelChanged()));
+    if (meta->indexOfSignal("loadingChanged()") >= 0)
+        connect(object, SIGNAL(loadingChanged()), this, SLOT(itemLoadingChanged()));
 }
 
 void SimpleDataModel::clear()
