@@ -46,6 +46,7 @@ public:
     // The manager the download goes through, shared by all loaders of a
     // model (not owned). Without one, load() makes its own.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
+    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
 
     // Starts the thumbnail download; a second call does nothing.
     void load();
