@@ -43,6 +43,11 @@ void ObjectLoader::setNetworkAccessManager(QNetworkAccessManager *manager)
     m_manager = manager;
 }
 
+QNetworkAccessManager *ObjectLoader::networkAccessManager() const
+{
+    return m_manager.data();
+}
+
 QString ObjectLoader::firstLabel(const QString &url)
 {
     const QString name = url.mid(url.lastIndexOf(QLatin1Char('/')) + 1);

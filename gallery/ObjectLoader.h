@@ -46,7 +46,7 @@ public:
     // The manager the download goes through, shared by all loaders of a
     // model (not owned). Without one, load() makes its own.
     void setNetworkAccessManager(QNetworkAccessManager *manager);
-    QNetworkAccessManager *networkAccessManager() const { return m_manager; }
+    QNetworkAccessManager *networkAccessManager() const;
 
     // Starts the thumbnail download; a second call does nothing.
     void load();
