@@ -16,6 +16,7 @@
 #include "platform/NetworkConnectivity.h"
 #include "platform/NetworkTimeouts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -186,8 +187,10 @@ void GalleryDialog::downloadItem(const QModelIndex &index)
             m_downloading = true;
             QNetworkAccessManager manager;
             QNetworkReply *reply = GalleryApi::get(&manager, url);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
             const QByteArray body = ulk::waitForReplyBody(
                 reply, NetworkTimeouts::DownloadReplyMs, NetworkTimeouts::MaxDocumentBytes);
+            QApplication::restoreOverrideCursor();
             if (!self)
                 return;
             m_downloading = false;
