@@ -221,16 +221,17 @@ QByteArray GalleryDialog::takeDocument(QNetworkReply *reply, const QByteArray &b
                               .arg(NetworkTimeouts::MaxDocumentBytes / (1024 * 1024));
         return QByteArray();
     }
+    // An error page is no document, whatever its body holds.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)) {
+        m_downloadError = tr("The gallery answered with the status %1.").arg(status.toInt());
+        return QByteArray();
+    }
     if (reply->error() != QNetworkReply::NoError) {
         m_downloadError = reply->error() == QNetworkReply::OperationCanceledError
             ? tr("The gallery did not send the document in time, or it was larger than %1 MB.")
                   .arg(NetworkTimeouts::MaxDocumentBytes / (1024 * 1024))
             : reply->errorString();
-        return QByteArray();
-    }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)) {
-        m_downloadError = tr("The gallery answered with the status %1.").arg(status.toInt());
         return QByteArray();
     }
     if (body.isEmpty()) {
