@@ -55,7 +55,7 @@ QByteArray jpeg()
 
 // Answers the gallery browser as a user would: waits for the album's one
 // picture and chooses it (or cancels); every other dialog is recorded and
-// cancelled.
+// cancelled, except that unsaved changes are discarded.
 class BrowserAnswers
 {
 public:
@@ -66,6 +66,8 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(dialog);
                 shown << (box ? box->text()
                               : QString::fromLatin1(dialog->metaObject()->className()));
+                if (box && box->button(QMessageBox::Discard))
+                    return int(QMessageBox::Discard);
                 return ulk::Dialogs::cancelAnswer(dialog);
             }
             shown << QStringLiteral("GalleryDialog");
@@ -192,20 +194,22 @@ private slots:
         QVERIFY(window);
         window->model()->setZoruvorType(julia());
         window->setWindowFilePath(QStringLiteral("/somewhere/earlier.smx"));
-        window->setWindowModified(false);
+        window->setWindowModified(true);
+        // Discard in the unsaved-changes question, then Cancel in the browser.
         BrowserAnswers answers(false);
         window->dispatchAction(CommandIds::New, nullptr);
+        QCOMPARE(answers.shown.size(), chooser ? 2 : 1);
         if (chooser) {
-            // Cancelled: nothing changes.
-            QCOMPARE(answers.shown, QStringList(QStringLiteral("GalleryDialog")));
+            // Nothing changes: document, path and modified flag.
+            QCOMPARE(answers.shown.last(), QStringLiteral("GalleryDialog"));
             QCOMPARE(window->model()->zoruvorType(), julia());
             QCOMPARE(window->windowFilePath(), QStringLiteral("/somewhere/earlier.smx"));
+            QVERIFY(window->isWindowModified());
         } else {
-            QVERIFY(answers.shown.isEmpty());
             QCOMPARE(window->model()->zoruvorType().set, ZoruvorType::Mandelbrot);
             QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
+            QVERIFY(!window->isWindowModified());
         }
-        QVERIFY(!window->isWindowModified());
     }
 
 private:
