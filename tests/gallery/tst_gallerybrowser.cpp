@@ -77,6 +77,7 @@ private slots:
     void failedDownloadRejects();
     void okWithoutAPictureRejectsWithoutRequest();
     void replyForADeselectedAlbumIsDropped();
+    void lateCategoryListIsDropped();
     void offlineNotice();
     void splitterStateRestored();
     void openDocumentAcceptsWithTheFile();
@@ -357,14 +358,19 @@ void TestGalleryBrowser::okWithoutAPictureRejectsWithoutRequest()
 
 void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
 {
-    // The first album's list never comes; meanwhile the user picks another.
-    env->server.setScript(QStringLiteral("cpgAPI.albumList"), ReplyScript::hanging());
+    // The first album's list comes late; meanwhile the user picks another.
+    ReplyScript late = ReplyScript::withBody("<cpg><picture><id>50</id><title>Stale</title>"
+                                             "<filepath>albums/</filepath><image>s.jpg</image>"
+                                             "<original>s.smx</original></picture></cpg>");
+    late.delayMs = 800;
+    late.oneShot = true;
+    env->server.setScript(QStringLiteral("cpgAPI.albumList"), late);
     auto dialog = openBrowser();
     GalleryItemModel *items = dialog->itemModel();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        env->server.requests(QStringLiteral("cpgAPI.albumList")).size() == 1, kWaitMs);
+    QSignalSpy filled(items, &GalleryItemModel::loadFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        env->server.requests(QStringLiteral("cpgAPI.albumList")).size(), 1, kWaitMs);
     QVERIFY(items->isLoading());
-    env->server.clearScripts();
 
     const QModelIndex julia = dialog->albumModel()->index(1, 0, dialog->albumModel()->index(0, 0));
     QTreeView *view = tree(dialog.get());
@@ -372,20 +378,37 @@ void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
     QVERIFY(waitForPictures(dialog.get(), 1));
     QCOMPARE(items->album(), QString::number(julias));
     QCOMPARE(items->loaderForRow(0)->title(), QStringLiteral("Dendrite"));
-    // The first request was given up, not left to fill the grid later.
     QVERIFY(!items->isLoading());
-
-    // The same with the order of answers reversed: a late answer for the
-    // album no longer chosen changes nothing.
-    QSignalSpy filled(items, &GalleryItemModel::loadFinished);
-    items->setAlbum(QString::number(spirals));
-    items->loadItems();
-    items->setAlbum(QString::number(julias));
-    items->loadItems();
-    QVERIFY(filled.wait(kWaitMs));
-    QVERIFY(waitForPictures(dialog.get(), 1));
-    QCOMPARE(items->loaderForRow(0)->title(), QStringLiteral("Dendrite"));
+    // The late answer for the album no longer chosen changes nothing.
+    QVERIFY(!filled.wait(1500));
     QCOMPARE(filled.count(), 1);
+    QCOMPARE(items->rowCount(), 1);
+    QCOMPARE(items->loaderForRow(0)->title(), QStringLiteral("Dendrite"));
+}
+
+void TestGalleryBrowser::lateCategoryListIsDropped()
+{
+    // The first list comes late and tells of another gallery; the tree is
+    // asked for again meanwhile (preferences applied).
+    ReplyScript late = ReplyScript::withBody(
+        "<cpg><cat><name>Old</name><id>3</id><album><name>X</name><id>99</id></album></cat></cpg>");
+    late.delayMs = 800;
+    late.oneShot = true;
+    env->server.setScript(QStringLiteral("cpgAPI.catList"), late);
+    GalleryAlbumModel model;
+    model.setServiceUrl(env->server.apiUrl());
+    model.setCategory(QStringLiteral("2"));
+    QSignalSpy finished(&model, &GalleryAlbumModel::loadFinished);
+    model.loadAlbums();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        env->server.requests(QStringLiteral("cpgAPI.catList")).size(), 1, kWaitMs);
+    model.loadAlbums();
+    QVERIFY(finished.wait(kWaitMs));
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Fractals"));
+    // Nothing more arrives once the late answer would have been due.
+    QVERIFY(!finished.wait(1500));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Fractals"));
 }
 
 void TestGalleryBrowser::offlineNotice()
