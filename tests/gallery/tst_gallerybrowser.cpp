@@ -76,6 +76,7 @@ private slots:
     void failedDownloadRejects_data();
     void failedDownloadRejects();
     void okWithoutAPictureRejectsWithoutRequest();
+    void onlyWebAddressesAreFetched();
     void replyForADeselectedAlbumIsDropped();
     void lateCategoryListIsDropped();
     void offlineNotice();
@@ -354,6 +355,28 @@ void TestGalleryBrowser::okWithoutAPictureRejectsWithoutRequest()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QVERIFY(env->server.requests(QStringLiteral("GET")).isEmpty());
     QVERIFY(questions.texts.isEmpty());
+}
+
+void TestGalleryBrowser::onlyWebAddressesAreFetched()
+{
+    // A picture list that points at local files instead of the gallery.
+    env->server.setScript(QStringLiteral("cpgAPI.albumList"),
+        ReplyScript::withBody("<cpg><picture><id>1</id><title>Local</title>"
+                              "<filepath>file:///etc/</filepath><image>hosts</image>"
+                              "<original>passwd</original></picture></cpg>"));
+    Questions questions;
+    auto dialog = openBrowser();
+    QVERIFY(waitForPictures(dialog.get(), 1));
+    ObjectLoader *loader = dialog->itemModel()->loaderForRow(0);
+    QCOMPARE(loader->label(), QStringLiteral("Download failed. Check internet connection"));
+    QVERIFY(loader->image().value<QImage>().isNull());
+
+    dialog->downloadItem(dialog->itemModel()->index(0, 0));
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QVERIFY(dialog->downloadedBytes().isEmpty());
+    QVERIFY(dialog->downloadError().contains(QStringLiteral("not a web address")));
+    QCOMPARE(questions.texts.size(), 1);
+    QVERIFY(env->server.requests(QStringLiteral("GET")).isEmpty());
 }
 
 void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
