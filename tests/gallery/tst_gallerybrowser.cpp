@@ -116,6 +116,9 @@ void TestGalleryBrowser::init()
         QStringLiteral("Embers"), QStringLiteral("anna"));
     env->addPicture(spirals, QStringLiteral("Golden spiral"), documentBytes("golden"));
     env->addPicture(spirals, QStringLiteral("Seahorse"), documentBytes("seahorse"));
+    // A picture without a document gets neither a row nor a thumbnail.
+    QVERIFY(
+        env->addPicture(spirals, QStringLiteral("Picture only"), QByteArray()).original.isEmpty());
     env->addPicture(julias, QStringLiteral("Dendrite"), documentBytes("dendrite"));
     // Her own category, which only she sees, comes after the public ones.
     env->server.addUser(QStringLiteral("anna"), QStringLiteral("secret"));
