@@ -1,12 +1,14 @@
 #include "app/Application.h"
 
 #include "app/AppResources.h"
+#include "app/DocumentCommands.h"
 #include "app/I18N.h"
 #include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
+#include "gallery/UploadWizard.h"
 #include "platform/AboutDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/EulaDialog.h"
@@ -69,6 +71,9 @@ Application::Application(int &argc, char **argv)
 
     taskManager = std::make_unique<TaskManager>();
     ZoruvorServices::setTaskManager(taskManager.get());
+
+    // Share Image runs the upload wizard.
+    DocumentCommands::setShareHandler(&UploadWizard::share);
 
     // A second start only hands its documents over; it asks nothing.
     if (!isRunning())

@@ -50,8 +50,8 @@ void AbstractWebPage::setAccessManager(QNetworkAccessManager *manager)
     if (m_accessManager || !manager)
         return;
     m_accessManager = manager;
-    m_finishedConnection = connect(
-        manager, &QNetworkAccessManager::finished, this, &AbstractWebPage::replyFinished);
+    m_finishedConnection
+        = connect(manager, &QNetworkAccessManager::finished, this, &AbstractWebPage::replyFinished);
 }
 
 void AbstractWebPage::removeAccessManager()

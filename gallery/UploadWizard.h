@@ -1,6 +1,7 @@
 #ifndef UPLOADWIZARD_H
 #define UPLOADWIZARD_H
 
+#include "gallery/UserObject.h"
 #include "platform/CustomStyledDialog.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 class AbstractWebPage;
 class QNetworkAccessManager;
 class UploadFinishedPage;
-class UserObject;
 class Ui_UploadWizard;
 class WebLocationPage;
 class WebLoginPage;

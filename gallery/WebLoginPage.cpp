@@ -74,8 +74,7 @@ QNetworkReply *WebLoginPage::login()
 
 void WebLoginPage::finished(QNetworkReply *reply)
 {
-    const QVector<GalleryApi::GalleryUser> records
-        = GalleryApi::readLoginRecords(replyBody(reply));
+    const QVector<GalleryApi::GalleryUser> records = GalleryApi::readLoginRecords(replyBody(reply));
     m_loggedIn = !records.isEmpty();
     UploadWizard *wizard = uploadWizard();
     if (!m_loggedIn || !wizard)
@@ -146,6 +145,7 @@ void WebLoginPage::onCheckNetworkConnectivity()
 {
     // Without parent: the check may wait, and the page may go meanwhile.
     auto *connectivity = new ulk::NetworkConnectivity();
+    connectivity->setTarget(serviceUrl().isValid() ? serviceUrl() : endpointUrl());
     QPointer<WebLoginPage> self(this);
     const bool available = connectivity->check(NetworkTimeouts::GalleryConnectivityMs);
     connectivity->deleteLater();
