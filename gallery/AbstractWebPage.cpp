@@ -14,6 +14,7 @@
 
 AbstractWebPage::AbstractWebPage(QWidget *parent)
     : QWidget(parent)
+    , m_replyTimeoutMs(NetworkTimeouts::WizardReplyMs)
 {
     setProperty("styleable", true);
 }
@@ -147,7 +148,7 @@ void AbstractWebPage::replyFinished(QNetworkReply *reply)
     finished(reply);
 }
 
-void AbstractWebPage::waitForReply(QNetworkReply *reply, int ms)
+void AbstractWebPage::waitForReply(QNetworkReply *reply)
 {
     if (!reply)
         return;
@@ -162,7 +163,7 @@ void AbstractWebPage::waitForReply(QNetworkReply *reply, int ms)
         connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-        timer.start(qMax(0, ms));
+        timer.start(qMax(0, m_replyTimeoutMs));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (!guard)

@@ -54,6 +54,10 @@ public:
     // Content-Length is that of body, which is posted with it.
     QNetworkRequest createRequest(const QUrl &url, const QByteArray &body) const;
 
+    // How long the page waits for a reply before it gives it up.
+    void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
+    int replyTimeout() const { return m_replyTimeoutMs; }
+
 public slots:
     void replyFinished(QNetworkReply *reply);
 
@@ -68,9 +72,9 @@ protected:
     QNetworkReply *postUpload(const QUrl &url, QHttpMultiPart *body);
 
     // The reply wait: runs a local event loop without user input until
-    // reply has finished, for at most ms milliseconds, after which the
+    // reply has finished, for at most replyTimeout(), after which the
     // reply is aborted and read as it then stands. Then disposes of it.
-    void waitForReply(QNetworkReply *reply, int ms);
+    void waitForReply(QNetworkReply *reply);
     // The body of a reply of this page as far as it has arrived; empty
     // once it has outgrown the cap on reply sizes.
     QByteArray replyBody(QNetworkReply *reply) const;
@@ -90,6 +94,7 @@ private:
     QUrl m_serviceUrl;
     QPointer<UploadWizard> m_wizard;
     QHash<QNetworkReply *, Pending> m_pending;
+    int m_replyTimeoutMs;
 };
 
 #endif // ABSTRACTWEBPAGE_H

@@ -25,6 +25,11 @@ void CreateAlbumDialog::setServiceUrl(const QUrl &url)
     m_ui->creationPage->setServiceUrl(url);
 }
 
+void CreateAlbumDialog::setReplyTimeout(int ms)
+{
+    m_ui->creationPage->setReplyTimeout(ms);
+}
+
 QString CreateAlbumDialog::albumId() const
 {
     return m_ui->creationPage->albumId();

@@ -24,6 +24,7 @@ public:
 
     void setAccessManager(QNetworkAccessManager *manager);
     void setServiceUrl(const QUrl &url);
+    void setReplyTimeout(int ms);
     // The new album's id; empty unless the creation succeeded.
     QString albumId() const;
 

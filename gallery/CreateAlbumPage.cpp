@@ -33,7 +33,7 @@ bool CreateAlbumPage::leave()
                "album-creation account (setting \"gallery/album_password\")."));
         return false;
     }
-    waitForReply(createAlbum(), NetworkTimeouts::WizardReplyMs);
+    waitForReply(createAlbum());
     return m_created;
 }
 

@@ -18,6 +18,7 @@ UploadFinishedPage::UploadFinishedPage(QWidget *parent)
     , m_ui(std::make_unique<Ui_UploadFinishedPage>())
 {
     initGalleryResources();
+    setReplyTimeout(NetworkTimeouts::UploadReplyMs);
     m_ui->setupUi(this);
     m_savedStatus = m_ui->label->text();
     m_ui->finishedIcon->hide();
@@ -34,7 +35,7 @@ bool UploadFinishedPage::enter()
     }
     connect(reply, &QNetworkReply::uploadProgress, this,
         &UploadFinishedPage::updateDataTransferProgress);
-    waitForReply(reply, NetworkTimeouts::UploadReplyMs);
+    waitForReply(reply);
     return true;
 }
 

@@ -81,6 +81,15 @@ void UploadWizard::setOriginal(const QByteArray &bytes, const QString &type)
     m_originalType = type;
 }
 
+void UploadWizard::setReplyTimeout(int ms)
+{
+    m_replyTimeoutMs = ms;
+    for (AbstractWebPage *page :
+        {static_cast<AbstractWebPage *>(m_loginPage), static_cast<AbstractWebPage *>(m_locationPage),
+            static_cast<AbstractWebPage *>(m_uploadPage)})
+        page->setReplyTimeout(ms);
+}
+
 void UploadWizard::setUserObject(UserObject *user)
 {
     m_userObject = user;
@@ -184,6 +193,8 @@ void UploadWizard::createAlbum()
     QPointer<CreateAlbumDialog> dialog = new CreateAlbumDialog(this);
     dialog->setAccessManager(m_accessManager);
     dialog->setServiceUrl(m_loginUrl);
+    if (m_replyTimeoutMs >= 0)
+        dialog->setReplyTimeout(m_replyTimeoutMs);
     QPointer<UploadWizard> self(this);
     const int result = ulk::Dialogs::exec(dialog);
     const QString albumId = dialog ? dialog->albumId() : QString();

@@ -70,6 +70,9 @@ public:
     QUrl endpointUrl() const { return m_endpoint; }
     QUrl loginUrl() const { return m_loginUrl; }
     QNetworkAccessManager *accessManager() const { return m_accessManager; }
+    // How long every page waits for a reply (the upload included); the
+    // pages' own lengths by default.
+    void setReplyTimeout(int ms);
 
     WebLoginPage *loginPage() const { return m_loginPage; }
     WebLocationPage *locationPage() const { return m_locationPage; }
@@ -116,6 +119,7 @@ private:
     UploadFinishedPage *m_uploadPage = nullptr;
     // Counts the pages shown, so that a late timer enters no page twice.
     quint64 m_shownGeneration = 0;
+    int m_replyTimeoutMs = -1;
 };
 
 #endif // UPLOADWIZARD_H

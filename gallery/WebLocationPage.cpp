@@ -34,7 +34,7 @@ WebLocationPage::~WebLocationPage() = default;
 
 bool WebLocationPage::enter()
 {
-    waitForReply(getfolderInformation(), NetworkTimeouts::WizardReplyMs);
+    waitForReply(getfolderInformation());
     return true;
 }
 

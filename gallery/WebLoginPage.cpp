@@ -39,7 +39,7 @@ bool WebLoginPage::leave()
     QNetworkReply *reply = login();
     if (!reply)
         return m_loggedIn;
-    waitForReply(reply, NetworkTimeouts::WizardReplyMs);
+    waitForReply(reply);
     // Shown once the reply is done with, not from inside its signal.
     if (!m_loggedIn)
         loginFailure();
