@@ -84,9 +84,9 @@ void UploadWizard::setOriginal(const QByteArray &bytes, const QString &type)
 void UploadWizard::setReplyTimeout(int ms)
 {
     m_replyTimeoutMs = ms;
-    for (AbstractWebPage *page :
-        {static_cast<AbstractWebPage *>(m_loginPage), static_cast<AbstractWebPage *>(m_locationPage),
-            static_cast<AbstractWebPage *>(m_uploadPage)})
+    for (AbstractWebPage *page : {static_cast<AbstractWebPage *>(m_loginPage),
+             static_cast<AbstractWebPage *>(m_locationPage),
+             static_cast<AbstractWebPage *>(m_uploadPage)})
         page->setReplyTimeout(ms);
 }
 
