@@ -148,10 +148,10 @@ void AbstractWebPage::replyFinished(QNetworkReply *reply)
     finished(reply);
 }
 
-void AbstractWebPage::waitForReply(QNetworkReply *reply)
+bool AbstractWebPage::waitForReply(QNetworkReply *reply)
 {
     if (!reply)
-        return;
+        return true;
     QPointer<QNetworkReply> guard(reply);
     // The loop runs timers and network events, which may close the wizard.
     QPointer<AbstractWebPage> self(this);
@@ -166,9 +166,10 @@ void AbstractWebPage::waitForReply(QNetworkReply *reply)
         timer.start(qMax(0, m_replyTimeoutMs));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!guard)
-        return;
-    if (self)
-        m_pending.remove(guard);
-    guard->deleteLater();
+    if (guard)
+        guard->deleteLater();
+    if (!self)
+        return false;
+    m_pending.remove(guard);
+    return true;
 }

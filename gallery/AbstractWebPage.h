@@ -74,7 +74,8 @@ protected:
     // The reply wait: runs a local event loop without user input until
     // reply has finished, for at most replyTimeout(), after which the
     // reply is aborted and read as it then stands. Then disposes of it.
-    void waitForReply(QNetworkReply *reply);
+    // False when the page itself went meanwhile.
+    bool waitForReply(QNetworkReply *reply);
     // The body of a reply of this page as far as it has arrived; empty
     // once it has outgrown the cap on reply sizes.
     QByteArray replyBody(QNetworkReply *reply) const;

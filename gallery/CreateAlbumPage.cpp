@@ -33,7 +33,8 @@ bool CreateAlbumPage::leave()
                "album-creation account (setting \"gallery/album_password\")."));
         return false;
     }
-    waitForReply(createAlbum());
+    if (!waitForReply(createAlbum()))
+        return false;
     return m_created;
 }
 

@@ -39,7 +39,8 @@ bool WebLoginPage::leave()
     QNetworkReply *reply = login();
     if (!reply)
         return m_loggedIn;
-    waitForReply(reply);
+    if (!waitForReply(reply))
+        return false;
     // Shown once the reply is done with, not from inside its signal.
     if (!m_loggedIn)
         loginFailure();
@@ -69,7 +70,11 @@ QNetworkReply *WebLoginPage::login()
     // The login typed is stored (or, with the box clear, the stored one
     // deleted) before the gallery answers.
     saveSettings();
-    return postForm(serviceUrl(), GalleryApi::loginBody(m_userName, m_password));
+    QNetworkReply *reply = postForm(serviceUrl(), GalleryApi::loginBody(m_userName, m_password));
+    // An address that is not the web's sends nothing: failed as well.
+    if (!reply)
+        loginFailure();
+    return reply;
 }
 
 void WebLoginPage::finished(QNetworkReply *reply)
