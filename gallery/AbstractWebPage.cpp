@@ -121,7 +121,8 @@ QNetworkReply *AbstractWebPage::track(QNetworkReply *reply)
 void AbstractWebPage::drain(QNetworkReply *reply)
 {
     auto it = m_pending.find(reply);
-    if (it == m_pending.end() || it->tooLarge)
+    // An aborted reply is closed and has nothing more to read.
+    if (it == m_pending.end() || it->tooLarge || !reply->isOpen())
         return;
     const QByteArray chunk = reply->read(NetworkTimeouts::MaxXmlReplyBytes - it->body.size() + 1);
     it->body += chunk;
