@@ -456,34 +456,66 @@ private slots:
         QCOMPARE(itemTexts(albumBox()), (QStringList {"Spirals", "Julia sets"}));
     }
 
+    void createAlbum_data()
+    {
+        QTest::addColumn<QString>("reply"); // "", "unlisted id", "refused"
+        QTest::addColumn<QStringList>("albums");
+        QTest::addColumn<int>("current");
+        QTest::newRow("created") << QString()
+                                 << QStringList {"Spirals", "Julia sets", "Mandelbrots"} << 2;
+        QTest::newRow("new id not listed")
+            << "unlisted id" << QStringList {"Spirals", "Julia sets"} << -1;
+        QTest::newRow("refused by the gallery")
+            << "refused" << QStringList {"Spirals", "Julia sets"} << 1;
+    }
+
     void createAlbum()
     {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, albums);
+        QFETCH(int, current);
+        const QString call = QStringLiteral("cpgAPI.createAlbum");
+        if (reply == QLatin1String("unlisted id"))
+            m_server->setScript(call,
+                ReplyScript::withBody(
+                    "<cpg><album><name>Mandelbrots</name></album>"
+                    "<album><name>Mandelbrots</name><id> 999 </id></album></cpg>"));
+        else if (reply == QLatin1String("refused"))
+            m_server->setAlbumAccount(AlbumUser, QStringLiteral("another password"));
         QVERIFY(openWizard());
         QVERIFY(reachLocationPage(Normal, NormalPassword));
+        albumBox()->setCurrentIndex(1);
+        const int lists = m_server->requests(QStringLiteral("cpgAPI.catList")).size();
         QWidget *dialogParent = nullptr;
+        int result = -1;
         m_createAlbum = [&](CreateAlbumDialog *dialog) {
             dialogParent = dialog->parentWidget();
             QTest::keyClicks(child<QLineEdit>(dialog, "albumName"), QStringLiteral("Mandelbrots"));
             child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-            return dialog->result();
+            result = dialog->result();
+            return result;
         };
         QTest::mouseClick(
             child<QToolButton>(m_wizard->locationPage(), "createAlbumButton"), Qt::LeftButton);
         QCOMPARE(dialogParent, m_wizard.get());
+        QCOMPARE(
+            result, int(reply == QLatin1String("refused") ? QDialog::Rejected : QDialog::Accepted));
 
-        const QList<GalleryRequest> creations
-            = m_server->requests(QStringLiteral("cpgAPI.createAlbum"));
+        const QList<GalleryRequest> creations = m_server->requests(call);
         QCOMPARE(creations.size(), 1);
         QCOMPARE(creations.first().field(QStringLiteral("username")), AlbumUser);
         QCOMPARE(creations.first().field(QStringLiteral("password")), AlbumPassword);
         QCOMPARE(
             creations.first().field(QStringLiteral("new_alb_name")), QStringLiteral("Mandelbrots"));
         QVERIFY(creations.first().query.isEmpty());
-        // Reloaded, with the new album current.
-        QCOMPARE(itemTexts(albumBox()), (QStringList {"Spirals", "Julia sets", "Mandelbrots"}));
-        QCOMPARE(albumBox()->currentText(), QStringLiteral("Mandelbrots"));
-        QCOMPARE(
-            m_wizard->locationPage()->albumId(), albumBox()->currentData(Qt::UserRole).toString());
+        QVERIFY(creations.first().hasHeader("Accept-Charset"));
+        // Once created, the list is loaded again with the new album current.
+        QCOMPARE(m_server->requests(QStringLiteral("cpgAPI.catList")).size(),
+            lists + (result == QDialog::Accepted ? 1 : 0));
+        QCOMPARE(itemTexts(albumBox()), albums);
+        QCOMPARE(albumBox()->currentIndex(), current);
+        QCOMPARE(m_wizard->locationPage()->albumId(),
+            current < 0 ? QString() : albumBox()->itemData(current, Qt::UserRole).toString());
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -525,6 +557,25 @@ private slots:
             child<QToolButton>(m_wizard->locationPage(), "createAlbumButton"), Qt::LeftButton);
         QVERIFY(m_server->requests(QStringLiteral("cpgAPI.createAlbum")).isEmpty());
         QCOMPARE(m_server->requests(QStringLiteral("cpgAPI.catList")).size(), lists);
+    }
+
+    void oversizedRepliesAreRefused()
+    {
+        m_server->setScript(
+            QStringLiteral("cpgAPI.userinfo"), ReplyScript::oversized(6 * 1024 * 1024));
+        QVERIFY(openWizard());
+        QVERIFY(logIn(Normal, NormalPassword));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().text, FailureText);
+        QCOMPARE(pageIndex(), 0);
+
+        m_server->clearScripts();
+        m_server->setScript(
+            QStringLiteral("cpgAPI.catList"), ReplyScript::oversized(6 * 1024 * 1024));
+        QVERIFY(reachLocationPage(Normal, NormalPassword));
+        QCOMPARE(albumBox()->count(), 0);
+        QCOMPARE(albumBox()->currentIndex(), -1);
+        QVERIFY(m_wizard->locationPage()->albumId().isEmpty());
     }
 
     void upload_data()
