@@ -54,8 +54,9 @@ public:
     int addUser(const QString &name, const QString &password, bool admin = false,
         const QString &group = QString());
     int addCategory(const QString &name, int parent = 0, int id = 0);
-    // An album in the given category, or (category 0) in the owner's own one.
-    int addAlbum(int category, const QString &name, const QString &owner = QString());
+    // An album in the given category, or (category 0) in the owner's own one;
+    // id 0 gives the next free id, an existing id is replaced.
+    int addAlbum(int category, const QString &name, const QString &owner = QString(), int id = 0);
     int addPicture(const GalleryPicture &picture);
     // A user's own category, made when missing.
     int userCategory(const QString &userName) { return m_store.userCategory(userName); }
