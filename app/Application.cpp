@@ -9,6 +9,7 @@
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
+#include "gallery/UploadWizard.h"
 #include "platform/AboutDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/EulaDialog.h"
@@ -74,6 +75,9 @@ Application::Application(int &argc, char **argv)
 
     taskManager = std::make_unique<TaskManager>();
     ZoruvorServices::setTaskManager(taskManager.get());
+
+    // Share Image runs the upload wizard.
+    DocumentCommands::setShareHandler(&UploadWizard::share);
 
     // A second start only hands its documents over; it asks nothing.
     if (!isRunning())

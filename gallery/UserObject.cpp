@@ -1,0 +1,7 @@
+#include "gallery/UserObject.h"
+
+UserObject::UserObject(QObject *parent)
+    : QObject(parent)
+{ }
+
+UserObject::~UserObject() = default;
