@@ -47,7 +47,13 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
     addPage(updates, updates, tr("Updates"), tr("Software Update"),
         QIcon(QStringLiteral(":/preferences/update.png")));
 
-    ui->listView->setCurrentRow(0);
+    // The list is as wide as its names (up to its maximum), so that none is
+    // cut off.
+    QListWidget *list = ui->listView;
+    list->setMinimumWidth(qMin(list->maximumWidth(),
+        list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->spacing() * 2 + 4));
+    m_formSize = size();
+    list->setCurrentRow(0);
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -93,7 +99,9 @@ void PreferencesDialog::on_listView_currentItemChanged(
         return;
     ui->contentView->setCurrentWidget(m_pages.at(row).widget);
     setWindowTitle(item->text());
+    // Fitted to the page, but never smaller than the form was laid out.
     adjustSize();
+    resize(size().expandedTo(m_formSize));
 }
 
 void PreferencesDialog::on_okButton_clicked()

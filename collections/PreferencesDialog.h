@@ -4,6 +4,7 @@
 #include "platform/CustomStyledDialog.h"
 
 #include <QList>
+#include <QSize>
 
 #include <memory>
 
@@ -61,6 +62,7 @@ private:
 
     std::unique_ptr<Ui_PreferencesDialog> ui;
     QList<PageEntry> m_pages;
+    QSize m_formSize;
 };
 
 #endif // PREFERENCESDIALOG_H
