@@ -72,7 +72,9 @@ void GalleryLogin::write(const QString &user, const QString &password)
     if (!previous.isEmpty() && previous != user)
         credentials.removePassword(serviceName(), previous);
     store->setValue(QLatin1String(UserNameKey), user);
-    credentials.writePassword(serviceName(), user, password);
+    // Without a user name there is nothing to file the password under.
+    if (!user.isEmpty())
+        credentials.writePassword(serviceName(), user, password);
     store->remove(QLatin1String(OlderPasswordKey));
     store->sync();
 }

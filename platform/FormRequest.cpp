@@ -24,6 +24,14 @@ void setRequestPolicies(QNetworkRequest &request)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 }
 
+// A connection that failed or broke off leaves at best part of a body;
+// an answer of the server with an error status is still its answer.
+bool brokenTransfer(QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
 } // namespace
 
 QByteArray encodeFormFields(const FormFields &fields)
@@ -100,7 +108,7 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
     if (reply->isRunning()) {
         // Qt keeps no more than this much unread, so a huge body is refused
         // before it is held whole.
-        reply->setReadBufferSize(qMin<qint64>(maxBytes + 1, 1024 * 1024));
+        reply->setReadBufferSize(qBound<qint64>(64 * 1024, maxBytes + 1, 1024 * 1024));
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
@@ -117,7 +125,7 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     drain();
-    if (timedOut || tooLarge)
+    if (timedOut || tooLarge || brokenTransfer(reply))
         return QByteArray();
     return body;
 }

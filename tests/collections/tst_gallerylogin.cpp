@@ -92,6 +92,15 @@ private slots:
         QCOMPARE(GalleryLogin::password(), QString(""));
     }
 
+    void emptyUserKeepsNoPassword()
+    {
+        GalleryLogin::write("anna", "one");
+        GalleryLogin::write("", "typed");
+        QCOMPARE(m_store->count(), 0);
+        QCOMPARE(GalleryLogin::userName(), QString());
+        QCOMPARE(GalleryLogin::password(), QString());
+    }
+
     void olderEntry_data()
     {
         QTest::addColumn<bool>("thenWrite");

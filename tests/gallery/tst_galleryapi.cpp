@@ -174,6 +174,7 @@ private slots:
         QStringList names;
         for (const auto &header : server.headers())
             names << QString::fromLatin1(header.first);
+        QCOMPARE(names.count("Content-Length"), 1);
         if (browser) {
             const QStringList order {"User-Agent", "Accept", "Accept-Language", "Accept-Charset",
                 "Connection", "Content-Type", "Content-Length"};
@@ -263,11 +264,27 @@ private slots:
     {
         QCOMPARE(quotedFileName(QStringLiteral("a\"b\\c\r\nContent-Type: x\x01\u0085.smx")),
             QByteArray("a\\\"b\\\\cContent-Type: x.smx"));
+
+        RequestCapture server;
+        QVERIFY(server.start());
+        QNetworkAccessManager manager;
         Upload upload;
         upload.title = QStringLiteral("x\"\r\nEvil: 1");
         upload.documentType = "smx";
-        std::unique_ptr<QHttpMultiPart> body(uploadBody(upload));
+        upload.document = "doc";
+        QHttpMultiPart *body = uploadBody(upload);
         QCOMPARE(body->findChildren<QBuffer *>().size(), 2);
+        QNetworkReply *reply = postUpload(&manager, server.url(), body);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
+        reply->deleteLater();
+        const QList<ReceivedPart> parts
+            = splitMultipart(server.header("Content-Type"), server.body());
+        QCOMPARE(parts.size(), 10);
+        QCOMPARE(parts.at(8).headers,
+            QList<QByteArray>() << "Content-Type: application/octet-stream"
+                                << "Content-Disposition: form-data; name=\"original_file\"; "
+                                   "filename=\"x\\\"Evil: 1.smx\"");
+        QCOMPARE(parts.at(8).body, QByteArray("doc"));
     }
 
     void downloadAddresses_data()
@@ -495,6 +512,15 @@ private slots:
             + ";</name><album><name>x</name><id>1</id>"
               "</album></cat></cpg>";
         QVERIFY(readCategories(laughs).size() <= 1);
+        QTemporaryFile secret;
+        QVERIFY(secret.open());
+        secret.write("local secret");
+        secret.flush();
+        const QByteArray external = "<?xml version=\"1.0\"?><!DOCTYPE cpg [<!ENTITY x SYSTEM \""
+            + QUrl::fromLocalFile(secret.fileName()).toEncoded()
+            + "\">]><cpg><cat><name>&x;</name><id>1</id></cat></cpg>";
+        for (const GalleryCategory &category : readCategories(external))
+            QVERIFY(!category.name.contains("local secret"));
         QByteArray huge
             = "<cpg>" + QByteArray(int(5 * 1024 * 1024), ' ') + "<cat><name>a</name></cat></cpg>";
         QVERIFY(readCategories(huge).isEmpty());

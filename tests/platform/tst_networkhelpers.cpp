@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -18,7 +19,7 @@ namespace {
 class LocalServer : public QTcpServer
 {
 public:
-    enum Mode { Answer, Hang, Large, Deflated };
+    enum Mode { Answer, Hang, Large, Deflated, BrokenOff, ErrorPage };
 
     explicit LocalServer(Mode mode)
         : m_mode(mode)
@@ -41,7 +42,14 @@ private:
     {
         QByteArray data = socket->property("data").toByteArray() + socket->readAll();
         socket->setProperty("data", data);
-        if (!data.contains("\r\n\r\n") || socket->property("served").toBool())
+        // The whole request first: closing on unread bytes resets the
+        // connection.
+        const int end = data.indexOf("\r\n\r\n");
+        if (end < 0 || socket->property("served").toBool())
+            return;
+        const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length:\\s*(\\d+)"));
+        const QRegularExpressionMatch match = length.match(QString::fromLatin1(data.left(end)));
+        if (match.hasMatch() && data.size() - end - 4 < match.captured(1).toInt())
             return;
         socket->setProperty("served", true);
         ++requests;
@@ -50,6 +58,15 @@ private:
             return;
         case Answer:
             respond(socket, "<cpg>ok</cpg>");
+            break;
+        case BrokenOff:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<cpg>");
+            socket->disconnectFromHost();
+            break;
+        case ErrorPage:
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n"
+                          "\r\nNot Found");
+            socket->disconnectFromHost();
             break;
         case Large:
             respond(socket, QByteArray(3 * 1024 * 1024, 'x'));
@@ -170,6 +187,34 @@ private slots:
         QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), QByteArray());
         reply->deleteLater();
         QCOMPARE(ulk::waitForReplyBody(nullptr, 10, 10), QByteArray());
+    }
+
+    void failedReplies_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("broken off") << int(LocalServer::BrokenOff) << QByteArray();
+        QTest::newRow("error page") << int(LocalServer::ErrorPage) << QByteArray("Not Found");
+    }
+
+    void failedReplies()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, body);
+        LocalServer server(static_cast<LocalServer::Mode>(mode));
+        QVERIFY(server.start());
+        QNetworkAccessManager manager;
+        QNetworkReply *reply = postTo(manager, server.url());
+        QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), body);
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        reply->deleteLater();
+
+        quint16 port = server.serverPort();
+        server.close();
+        QNetworkReply *refused
+            = postTo(manager, QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QCOMPARE(ulk::waitForReplyBody(refused, 30000, 1024), QByteArray());
+        refused->deleteLater();
     }
 
     void hungReplyIsAborted()
