@@ -116,11 +116,15 @@ QByteArray PrefAccount::loginCheckAnswer()
     // Without a usable endpoint nothing is sent.
     if (!ulk::isWebUrl(endpoint))
         return QByteArray();
-    auto *connectivity = new ulk::NetworkConnectivity(this);
+    // The waits below run nested event loops in which the page may go with
+    // its dialog; nothing of it is used after them, and the objects made here
+    // are no children of it.
+    QPointer<PrefAccount> self(this);
+    auto *connectivity = new ulk::NetworkConnectivity;
     connectivity->setTarget(endpoint);
     const bool reachable = connectivity->check(NetworkTimeouts::AccountsConnectivityMs);
     connectivity->deleteLater();
-    if (!reachable)
+    if (!reachable || !self)
         return QByteArray();
 
     // The fields exactly as typed: blanks are part of what is checked.
@@ -130,7 +134,6 @@ QByteArray PrefAccount::loginCheckAnswer()
         {QStringLiteral("function"), QStringLiteral("cpgAPI.userinfo")},
         {QStringLiteral("cat"), QStringLiteral("0")},
     });
-    // Not a child of the page: the page may go before the reply is disposed of.
     auto *manager = new QNetworkAccessManager;
     QNetworkReply *reply
         = manager->post(ulk::makeFormRequest(endpoint, body, ulk::FormHeaders::Browser), body);
