@@ -131,7 +131,7 @@ private slots:
         server->addUser(QStringLiteral("bob"), QStringLiteral("bobpw"));
         server->addUser(QStringLiteral("root"), QStringLiteral("rootpw"), true);
         demoAlbum = server->addAlbum(0, QStringLiteral("Alice's album"), QStringLiteral("alice"));
-        server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"));
+        QCOMPARE(server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"), 7), 7);
         QVERIFY(server->listen());
         manager = new QNetworkAccessManager(this);
     }
@@ -203,10 +203,11 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("own category only") << "bob"
-                                           << "bobpw"
-                                           << "2" << QStringList {"<name>bob</name>", "Bob's album"}
-                                           << QStringList {"alice", "root", "User galleries"};
+        QTest::newRow("own category only")
+            << "bob"
+            << "bobpw"
+            << "2" << QStringList {"<name>bob</name>", "Bob's album", "<id>7</id>"}
+            << QStringList {"alice", "root", "User galleries"};
         QTest::newRow("admin sees all")
             << "root"
             << "rootpw"
@@ -402,12 +403,29 @@ private slots:
         QCOMPARE(reply->readAll().size(), 3 * 1024 * 1024 + 7);
         delete reply;
 
+        // A client that leaves in the middle of a large body.
+        server->setScript("cpgAPI.albumList", ReplyScript::oversized(256 * 1024 * 1024));
+        reply = post({{"function", "cpgAPI.albumList"}});
+        QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, 30000);
+        reply->abort();
+        delete reply;
+        server->clearScript("cpgAPI.albumList");
+        QVERIFY(call(login).contains("<userdata>"));
+
         // Dropped: the connection closes without an answer.
         server->setScript("cpgAPI.createAlbum", ReplyScript::dropped());
         reply = post({{"function", "cpgAPI.createAlbum"}});
         QVERIFY(waitFinished(reply));
         QVERIFY(reply->error() != QNetworkReply::NoError);
         delete reply;
+
+        // A delayed reply whose client has gone is dropped quietly.
+        server->setScript("cpgAPI.catList", ReplyScript::delayed(200));
+        reply = post({{"function", "cpgAPI.catList"}});
+        QTRY_COMPARE_WITH_TIMEOUT(server->requests("cpgAPI.catList").size(), 2, 30000);
+        reply->abort();
+        delete reply;
+        QVERIFY(call(login).contains("<userdata>"));
 
         // Hanging: the client gives up; the server lives on.
         server->setScript("cpgAPI.upload", ReplyScript::hanging());
@@ -480,6 +498,122 @@ private slots:
             30000);
         QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.constData());
         QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 30000);
+    }
+
+    void formDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("encoded");
+        QTest::addColumn<Fields>("fields");
+        QTest::newRow("plus and percent") << QByteArray("a=b+c%20d%2B") << Fields {{"a", "b c d+"}};
+        QTest::newRow("utf-8") << QByteArray("n%C3%A4me=%E2%82%AC")
+                               << Fields {{"n\u00e4me", "\u20ac"}};
+        QTest::newRow("empty value and no equals")
+            << QByteArray("password=&function=x&flag")
+            << Fields {{"password", ""}, {"function", "x"}, {"flag", ""}};
+        QTest::newRow("equals in value") << QByteArray("a=b=c") << Fields {{"a", "b=c"}};
+        QTest::newRow("empty pieces") << QByteArray("&&a=1&") << Fields {{"a", "1"}};
+    }
+
+    void formDecoding()
+    {
+        QFETCH(QByteArray, encoded);
+        QFETCH(Fields, fields);
+        QCOMPARE(GalleryForm::decode(encoded), fields);
+    }
+
+    void multipartBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::addColumn<int>("parts");
+        const QByteArray part = "--XX\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n";
+        QTest::newRow("one part") << QByteArray(part + "--XX--\r\n") << true << 1;
+        QTest::newRow("preamble") << QByteArray("junk\r\n" + part + "--XX--") << true << 1;
+        QTest::newRow("no closing delimiter") << part << false << 0;
+        QTest::newRow("no header block")
+            << QByteArray("--XX\r\nContent-Disposition: x") << false << 0;
+        QTest::newRow("no delimiter") << QByteArray("nothing here") << false << 0;
+    }
+
+    void multipartBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, wellFormed);
+        QFETCH(int, parts);
+        QList<GalleryMultipartPart> result;
+        QCOMPARE(GalleryForm::splitMultipart(body, "XX", &result), wellFormed);
+        QCOMPARE(result.size(), parts);
+        if (parts)
+            QCOMPARE(result.first().body, QByteArray("1"));
+    }
+
+    // A server started again on the same folder finds what the first held.
+    void persistence()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        QString error;
+        {
+            GalleryServer first;
+            QVERIFY(first.setDataDirectory(data.path(), &error));
+            first.addUser("carol", "pw");
+            GalleryPicture picture;
+            picture.album = first.addAlbum(0, "Carol's", "carol");
+            picture.owner = "carol";
+            picture.title = "../../evil";
+            picture.originalType = "smx";
+            picture.picture = jpegBytes(QSize(64, 64), Qt::blue);
+            picture.document = QByteArray("doc\0ument", 9);
+            QVERIFY(first.addPicture(picture) > 0);
+        }
+        GalleryServer second;
+        QVERIFY(second.setDataDirectory(data.path(), &error));
+        QVERIFY(second.store().authenticate("carol", "pw"));
+        QVERIFY(!second.store().authenticate("carol", "wrong"));
+        QCOMPARE(second.store().pictures().size(), 1);
+        const GalleryPicture stored = second.store().pictures().first();
+        QCOMPARE(stored.image, QString("______evil.jpg"));
+        QCOMPARE(stored.document, QByteArray("doc\0ument", 9));
+        QVERIFY(!stored.thumbnail.isEmpty());
+        QVERIFY(QFile::exists(data.filePath(stored.filepath + stored.original)));
+        // No password is kept in the clear.
+        QFile state(data.filePath("gallery.json"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        const QByteArray json = state.readAll();
+        QVERIFY(!json.contains("\"pw\""));
+
+        // A damaged state file is refused and left as it is.
+        QTemporaryDir damaged;
+        QFile broken(damaged.filePath("gallery.json"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{ not json");
+        broken.close();
+        GalleryServer third;
+        QVERIFY(!third.setDataDirectory(damaged.path(), &error));
+        QVERIFY(!error.isEmpty());
+        third.addUser("dave", "pw");
+        QVERIFY(broken.open(QIODevice::ReadOnly));
+        QCOMPARE(broken.readAll(), QByteArray("{ not json"));
+    }
+
+    // Names in a hostile state file never lead outside its folder.
+    void hostileStateFile()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        QFile secret(data.filePath("secret.txt"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
+        secret.close();
+        QFile state(data.filePath("gallery.json"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write(R"({"albums":[{"id":1,"name":"a","category":2}],
+            "pictures":[{"id":1,"album":1,"image":"../../../secret.txt","original":"x.smx"},
+                        {"id":2,"album":1,"image":"ok.jpg","original":"../../../secret.txt"}]})");
+        state.close();
+        GalleryServer server;
+        QVERIFY(server.setDataDirectory(data.path()));
+        QVERIFY(server.store().pictures().isEmpty());
     }
 
     void program()
