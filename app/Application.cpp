@@ -6,9 +6,11 @@
 #include "app/I18N.h"
 #include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
+#include "collections/PreferencesDialog.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
+#include "gallery/GalleryHooks.h"
 #include "gallery/UploadWizard.h"
 #include "platform/AboutDialog.h"
 #include "platform/Dialogs.h"
@@ -23,15 +25,9 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QPointer>
 #include <QSettings>
 #include <QTextStream>
-
-// The preferences dialog plugs in here as soon as its header exists; until
-// then the preferences request does nothing.
-#if __has_include("collections/PreferencesDialog.h")
-#include "collections/PreferencesDialog.h"
-#define ZORUVOR_HAS_PREFERENCES 1
-#endif
 
 const char *const Application::LicenseAcceptedKey = "/general/HasLicenseAccepted";
 
@@ -86,6 +82,7 @@ Application::Application(int &argc, char **argv)
 
 Application::~Application()
 {
+    GalleryHooks::setShowPreferences(GalleryHooks::ShowPreferences());
     // The windows' documents compute on the work queue: they go first, also
     // when the event loop never ran or was left early.
     deleteRemainingWindows();
@@ -154,6 +151,12 @@ void Application::initApplication()
     connect(help, &ulk::HelpManager::requestSubscribeNesletter, this,
         &Application::onSubscribeNewsletter);
     initServices(settingsStore->settings(), true, false);
+
+    // The gallery lies below the application: it reaches the preferences and
+    // hears of their changes through its hooks.
+    GalleryHooks::setShowPreferences([this](int page) { onShowPreferences(page); });
+    connect(this, &Application::notifyPreferencesChanged, GalleryHooks::notifier(),
+        &GalleryNotifier::preferencesChanged);
     connect(help, &ulk::HelpManager::requestCheckForUpdates, this,
         &orq::QtSingleApplication::checkForUpdates);
 }
@@ -188,17 +191,18 @@ void Application::onShowPreferences()
 
 void Application::onShowPreferences(int index)
 {
-#ifdef ZORUVOR_HAS_PREFERENCES
-    PreferencesDialog dialog(activeMainWindow());
-    connect(&dialog, &PreferencesDialog::notifySettingsApplied, this,
+    // On the heap: the main window it is parented to may be deleted while the
+    // dialog runs, and would then delete a stack object twice.
+    QPointer<PreferencesDialog> dialog = new PreferencesDialog(activeMainWindow());
+    connect(dialog.data(), &PreferencesDialog::notifySettingsApplied, this,
         &Application::notifyPreferencesChanged);
     if (index != -1)
-        dialog.setPage(index);
-    if (ulk::Dialogs::exec(&dialog) == QDialog::Accepted)
+        dialog->setPage(index);
+    const int result = ulk::Dialogs::exec(dialog);
+    const bool accepted = dialog && result == QDialog::Accepted;
+    delete dialog.data();
+    if (accepted)
         emit notifyPreferencesChanged(false);
-#else
-    Q_UNUSED(index)
-#endif
 }
 
 void Application::onShowHelp()

@@ -80,8 +80,15 @@ bool I18NSupport::installTranslations(const QString &code)
     return true;
 }
 
+void I18NSupport::setLanguageSupportPath(const QString &path)
+{
+    m_languageSupportPath = path;
+}
+
 QString I18NSupport::languageSupportPath() const
 {
+    if (!m_languageSupportPath.isEmpty())
+        return QDir::cleanPath(m_languageSupportPath);
     const QString programDir = QCoreApplication::applicationDirPath();
     const QStringList candidates = {programDir + QStringLiteral("/translations"),
         programDir + QStringLiteral("/../share/zoruvor/translations")};
@@ -105,7 +112,8 @@ QString I18NSupport::languageName(const QString &code)
 
 QStringList I18NSupport::supportedLanguages() const
 {
-    QStringList codes = {QStringLiteral("en"), QStringLiteral("de")};
+    // English is built in; every other language needs its translation.
+    QStringList codes = {QStringLiteral("en")};
     const QDir folder(languageSupportPath());
     const QStringList files
         = folder.entryList({QStringLiteral("zoruvor_*.qm")}, QDir::Files, QDir::Name);

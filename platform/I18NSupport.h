@@ -40,11 +40,13 @@ public:
     // language without Qt translations installs nothing and succeeds.
     virtual bool installTranslations(const QString &code);
 
-    // The folder of the program's translation files.
+    // The folder of the program's translation files: the one set, else the
+    // "translations" folder next to the program (or in its share folder).
     QString languageSupportPath() const;
+    void setLanguageSupportPath(const QString &path);
 
-    // The interface languages offered: English, German and any language
-    // whose program translation lies in the language folder.
+    // The interface languages offered: English, and every language whose
+    // program translation ("zoruvor_<code>.qm") lies in the language folder.
     QStringList supportedLanguages() const;
     static QString languageName(const QString &code);
     // Fills box with the supported languages by name; each item carries
@@ -55,6 +57,7 @@ public:
 
 private:
     QString m_language;
+    QString m_languageSupportPath;
     std::unique_ptr<QTranslator> m_qtTranslator;
 };
 

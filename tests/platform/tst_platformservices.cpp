@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestPlatformServices : public QObject
@@ -149,9 +150,20 @@ private slots:
         QCOMPARE(support.systemLanguage(), QString("de"));
         ulk::I18NSupport::registerInstance(&support);
         QCOMPARE(ulk::I18NSupport::instance(), &support);
+        // The languages offered are English and those whose translation
+        // lies in the language folder.
+        QTemporaryDir folder;
+        support.setLanguageSupportPath(folder.path());
         QComboBox box;
         support.populateSupportedLanguageComboBox(&box);
-        QVERIFY(box.count() >= 2);
+        QCOMPARE(box.count(), 1);
+        QCOMPARE(box.itemData(0).toString(), QString("en"));
+        QFile translation(folder.filePath("zoruvor_de.qm"));
+        QVERIFY(translation.open(QIODevice::WriteOnly));
+        translation.close();
+        QFile(folder.filePath("zoruvor_..qm")).open(QIODevice::WriteOnly);
+        support.populateSupportedLanguageComboBox(&box);
+        QCOMPARE(box.count(), 2);
         QCOMPARE(box.itemData(0).toString(), QString("en"));
         QCOMPARE(box.itemData(1).toString(), QString("de"));
         QCOMPARE(box.itemText(1), QString("Deutsch"));
