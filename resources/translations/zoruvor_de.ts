@@ -159,6 +159,32 @@
     </message>
 </context>
 <context>
+    <name>CreateAlbumDialog</name>
+    <message>
+        <source>Web Gallery</source>
+        <translation>Web-Galerie</translation>
+    </message>
+</context>
+<context>
+    <name>CreateAlbumPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>New album</source>
+        <translation>Neues Album</translation>
+    </message>
+    <message>
+        <source>Album name:</source>
+        <translation>Albumname:</translation>
+    </message>
+    <message>
+        <source>Albums cannot be created because no password is set for the album-creation account (setting "gallery/album_password").</source>
+        <translation>Alben können nicht angelegt werden, weil für das Konto zum Anlegen von Alben kein Passwort eingestellt ist (Einstellung „gallery/album_password“).</translation>
+    </message>
+</context>
+<context>
     <name>DocumentCommands</name>
     <message>
         <source>untitled</source>
@@ -203,6 +229,65 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryDialog</name>
+    <message>
+        <source>Web Gallery</source>
+        <translation>Web-Galerie</translation>
+    </message>
+    <message>
+        <source>Don't show this dialog again</source>
+        <translation>Diesen Dialog nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Open Document...</source>
+        <translation>Dokument öffnen...</translation>
+    </message>
+    <message>
+        <source>Create Account...</source>
+        <translation>Konto anlegen...</translation>
+    </message>
+    <message>
+        <source>The document's address is not a web address.</source>
+        <translation>Die Adresse des Dokuments ist keine Webadresse.</translation>
+    </message>
+    <message>
+        <source>Download failed. Check internet connection</source>
+        <translation>Download fehlgeschlagen. Prüfen Sie die Internetverbindung</translation>
+    </message>
+    <message>
+        <source>The document is larger than %1 MB.</source>
+        <translation>Das Dokument ist größer als %1 MB.</translation>
+    </message>
+    <message>
+        <source>The gallery answered with the status %1.</source>
+        <translation>Die Galerie antwortete mit dem Status %1.</translation>
+    </message>
+    <message>
+        <source>The gallery did not send the document in time, or it was larger than %1 MB.</source>
+        <translation>Die Galerie hat das Dokument nicht rechtzeitig gesendet, oder es war größer als %1 MB.</translation>
+    </message>
+    <message>
+        <source>The gallery sent an empty document.</source>
+        <translation>Die Galerie hat ein leeres Dokument gesendet.</translation>
+    </message>
+    <message>
+        <source>The downloaded file is not a fractal document.</source>
+        <translation>Die heruntergeladene Datei ist kein Fraktaldokument.</translation>
+    </message>
+    <message>
+        <source>The document could not be downloaded.</source>
+        <translation>Das Dokument konnte nicht heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>Can not connect to Web Gallery - An internet connection is required</source>
+        <translation>Keine Verbindung zur Web-Galerie - eine Internetverbindung ist erforderlich</translation>
+    </message>
+    <message>
+        <source>Check your Internet connection and try again.</source>
+        <translation>Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -392,6 +477,56 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ImageProcessor</name>
+    <message>
+        <source>The picture is empty.</source>
+        <translation>Das Bild ist leer.</translation>
+    </message>
+    <message>
+        <source>The picture is too large.</source>
+        <translation>Das Bild ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The picture cannot be read.</source>
+        <translation>Das Bild kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The data is not a JPEG, PNG or GIF picture.</source>
+        <translation>Die Daten sind kein JPEG-, PNG- oder GIF-Bild.</translation>
+    </message>
+    <message>
+        <source>The picture has no valid size.</source>
+        <translation>Das Bild hat keine gültige Größe.</translation>
+    </message>
+    <message>
+        <source>The picture's size %1 x %2 is too large.</source>
+        <translation>Die Bildgröße %1 x %2 ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The picture is damaged: %1</source>
+        <translation>Das Bild ist beschädigt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectLoader</name>
+    <message>
+        <source>Download failed. Check internet connection</source>
+        <translation>Download fehlgeschlagen. Prüfen Sie die Internetverbindung</translation>
+    </message>
+    <message>
+        <source>Error: %1 status: %2</source>
+        <translation>Fehler: %1 Status: %2</translation>
+    </message>
+    <message>
+        <source>The thumbnail is larger than %1 bytes.</source>
+        <translation>Das Vorschaubild ist größer als %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>No picture in the answer.</source>
+        <translation>Kein Bild in der Antwort.</translation>
     </message>
 </context>
 <context>
@@ -617,6 +752,194 @@
     </message>
 </context>
 <context>
+    <name>PrefAccount</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Web Gallery</source>
+        <translation>Web-Galerie</translation>
+    </message>
+    <message>
+        <source>To get started, fill out the following information:</source>
+        <translation>Füllen Sie zu Beginn die folgenden Angaben aus:</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Erforderlich</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>VERIFY_STATUS</source>
+        <translation>VERIFY_STATUS</translation>
+    </message>
+    <message>
+        <source>Delete the selected account</source>
+        <translation>Das ausgewählte Konto löschen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>Create user account</source>
+        <translation>Benutzerkonto anlegen</translation>
+    </message>
+    <message>
+        <source>New Account...</source>
+        <translation>Neues Konto...</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>Account information.</source>
+        <translation>Kontoinformationen.</translation>
+    </message>
+    <message>
+        <source>Account verified.</source>
+        <translation>Konto geprüft.</translation>
+    </message>
+    <message>
+        <source>Unable to verify account name and password.</source>
+        <translation>Kontoname und Passwort konnten nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the account?</source>
+        <translation>Möchten Sie das Konto wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Deleting this account will remove its data from %1</source>
+        <translation>Beim Löschen dieses Kontos werden seine Daten aus %1 entfernt</translation>
+    </message>
+</context>
+<context>
+    <name>PrefAppearance</name>
+    <message>
+        <source>Default Zoruvor Size:</source>
+        <translation>Standardgröße:</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Höhe:</translation>
+    </message>
+    <message>
+        <source>Background Color:</source>
+        <translation>Hintergrundfarbe:</translation>
+    </message>
+    <message>
+        <source>Default Color Preset:</source>
+        <translation>Standard-Farbvorlage:</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Werkseinstellungen</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Appearance settings.</source>
+        <translation>Einstellungen der Darstellung.</translation>
+    </message>
+    <message>
+        <source>Factory Preset</source>
+        <translation>Werkseinstellung</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore the default color settings?</source>
+        <translation>Möchten Sie die Standard-Farbeinstellungen wirklich wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone.</source>
+        <translation>Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PrefGeneral</name>
+    <message>
+        <source>Save:</source>
+        <translation>Speichern:</translation>
+    </message>
+    <message>
+        <source>Ask to keep changes when closing</source>
+        <translation>Beim Schließen fragen, ob Änderungen behalten werden sollen</translation>
+    </message>
+    <message>
+        <source>User Interface in:</source>
+        <translation>Benutzeroberfläche in:</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>General settings.</source>
+        <translation>Allgemeine Einstellungen.</translation>
+    </message>
+    <message>
+        <source>User Interface</source>
+        <translation>Benutzeroberfläche</translation>
+    </message>
+    <message>
+        <source>Application Language Changed.</source>
+        <translation>Die Sprache des Programms wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Restart required for settings to take effect.</source>
+        <translation>Die Einstellungen werden nach einem Neustart wirksam.</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Updates</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Softwareaktualisierung</translation>
+    </message>
+</context>
+<context>
     <name>PresetListView</name>
     <message>
         <source>&amp;Rename</source>
@@ -800,6 +1123,142 @@
     <message>
         <source>:/tutorial/en/page%1.html</source>
         <translation>:/tutorial/en/page%1.html</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFinishedPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Upload Media...</source>
+        <translation>Medien hochladen...</translation>
+    </message>
+    <message>
+        <source>Upload successful.</source>
+        <translation>Hochladen erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Upload Failed.</source>
+        <translation>Hochladen fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>UploadWizard</name>
+    <message>
+        <source>Web Gallery</source>
+        <translation>Web-Galerie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>WebLocationPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Meta-Information</source>
+        <translation>Metadaten</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>unbenannt</translation>
+    </message>
+    <message>
+        <source>Keywords:</source>
+        <translation>Stichwörter:</translation>
+    </message>
+    <message>
+        <source>zoruvor</source>
+        <translation>zoruvor</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Album:</source>
+        <translation>Album:</translation>
+    </message>
+    <message>
+        <source>New album</source>
+        <translation>Neues Album</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>WebLoginPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Please enter your username and password:</source>
+        <translation>Bitte geben Sie Ihren Benutzernamen und Ihr Passwort ein:</translation>
+    </message>
+    <message>
+        <source>&amp;Username:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Erforderlich</translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Save login information</source>
+        <translation>Anmeldedaten speichern</translation>
+    </message>
+    <message>
+        <source>Create Account...</source>
+        <translation>Konto anlegen...</translation>
+    </message>
+    <message>
+        <source>STATUS_MESSAGE</source>
+        <translation>STATUS_MESSAGE</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Anmeldung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Authentication failed because either your username or password was incorrect.</source>
+        <translation>Die Anmeldung ist fehlgeschlagen, weil Benutzername oder Passwort falsch waren.</translation>
+    </message>
+    <message>
+        <source>Internet Sharing is not available, because you do not currently have an active Internet connection.</source>
+        <translation>Das Teilen im Internet ist nicht verfügbar, weil Sie zurzeit keine aktive Internetverbindung haben.</translation>
     </message>
 </context>
 <context>
