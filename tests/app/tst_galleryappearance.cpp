@@ -1,0 +1,129 @@
+// The gallery's dialogs under the program's own style sheet, as a user sees
+// them: what the widgets draw, not only the properties they were given.
+
+#include "support/WindowTestApplication.h"
+
+#include "collections/PreferencesDialog.h"
+#include "gallery/UploadWizard.h"
+#include "gallery/WebLoginPage.h"
+#include "galleryserver/GalleryServer.h"
+#include "platform/CredentialStore.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace WindowTest;
+
+namespace {
+
+// The drawn pixel that stands out most from the widget's background (its
+// top left corner): the core of its text. A widget without a background of
+// its own is seen over a neutral grey.
+QColor strongestInk(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, widget->grab());
+    }
+    const QColor background = image.pixelColor(0, 0);
+    QColor strongest = background;
+    int best = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = qAbs(c.red() - background.red())
+                + qAbs(c.green() - background.green()) + qAbs(c.blue() - background.blue());
+            if (distance > best) {
+                best = distance;
+                strongest = c;
+            }
+        }
+    }
+    return strongest;
+}
+
+} // namespace
+
+class TestGalleryAppearance : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GalleryServer> server;
+
+private slots:
+    void initTestCase()
+    {
+        ulk::CredentialStore::setInstance(std::make_unique<ulk::MemoryCredentialStore>());
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        server = std::make_unique<GalleryServer>();
+        QVERIFY(server->listen());
+        server->addUser(QStringLiteral("alice"), QStringLiteral("secret"));
+        app()->settings()->setValue(QStringLiteral("gallery/api_url"), server->apiUrl().toString());
+    }
+
+    void cleanupTestCase() { server.reset(); }
+
+    void accountsVerifyResultIsDrawnInItsColour_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("verified") << QStringLiteral("secret") << QStringLiteral("Account verified.")
+                                  << QColor(Qt::darkGreen);
+        QTest::newRow("refused") << QStringLiteral("wrong")
+                                 << QStringLiteral("Unable to verify account name and password.")
+                                 << QColor(Qt::red);
+    }
+
+    void accountsVerifyResultIsDrawnInItsColour()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+
+        PreferencesDialog dialog(nullptr);
+        dialog.show();
+        dialog.setPage(PreferencesDialog::AccountsPage);
+        QWidget *page = dialog.pageWidget(PreferencesDialog::AccountsPage);
+        auto *user = page->findChild<QLineEdit *>(QStringLiteral("username"));
+        auto *secret = page->findChild<QLineEdit *>(QStringLiteral("password"));
+        auto *status = page->findChild<QLabel *>(QStringLiteral("statusLabel"));
+        QVERIFY(user && secret && status);
+        user->clear();
+        secret->clear();
+        QTest::keyClicks(user, QStringLiteral("alice"));
+        QTest::keyClicks(secret, password);
+        QTest::mouseClick(
+            page->findChild<QPushButton *>(QStringLiteral("verifyAccountButton")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), text, 30000);
+
+        const QColor ink = strongestInk(status);
+        QVERIFY2(qAbs(ink.red() - colour.red()) < 40 && qAbs(ink.green() - colour.green()) < 40
+                && qAbs(ink.blue() - colour.blue()) < 40,
+            qPrintable(QStringLiteral("text drawn in %1, not %2").arg(ink.name(), colour.name())));
+    }
+
+    void wizardLoginNoticeKeepsTheWizardsColour()
+    {
+        UploadWizard wizard(nullptr);
+        wizard.show();
+        auto *status = wizard.loginPage()->findChild<QLabel *>(QStringLiteral("statusLabel"));
+        QVERIFY(status);
+        status->setText(QStringLiteral("Internet Sharing is not available"));
+        QCOMPARE(strongestInk(status).name(), QStringLiteral("#f98904"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return WindowTest::run<TestGalleryAppearance>(argc, argv);
+}
+
+#include "tst_galleryappearance.moc"
