@@ -5,6 +5,7 @@
 
 #include "collections/PreferencesDialog.h"
 #include "gallery/UploadWizard.h"
+#include "gallery/WebLocationPage.h"
 #include "gallery/WebLoginPage.h"
 #include "galleryserver/GalleryServer.h"
 #include "platform/CredentialStore.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +120,26 @@ private slots:
         QVERIFY(status);
         status->setText(QStringLiteral("Internet Sharing is not available"));
         QCOMPARE(strongestInk(status).name(), QStringLiteral("#f98904"));
+    }
+
+    // The "..." beside the album list: a button in the wizard's dark look
+    // whose dots can be read, not a blank white square.
+    void newAlbumButtonCanBeRead()
+    {
+        UploadWizard wizard(nullptr);
+        wizard.show();
+        auto *button
+            = wizard.locationPage()->findChild<QToolButton *>(QStringLiteral("createAlbumButton"));
+        QVERIFY(button);
+        const QImage image = button->grab().toImage();
+        const QColor face = image.pixelColor(image.width() / 2, image.height() / 4);
+        QVERIFY2(face.lightness() < 128, qPrintable(face.name()));
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lightest = qMax(lightest, image.pixelColor(x, y).lightness());
+        QVERIFY2(lightest - face.lightness() > 100,
+            qPrintable(QStringLiteral("dots %1 on %2").arg(lightest).arg(face.name())));
     }
 };
 
