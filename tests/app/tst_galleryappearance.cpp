@@ -4,6 +4,8 @@
 #include "support/WindowTestApplication.h"
 
 #include "collections/PreferencesDialog.h"
+#include "gallery/GalleryAlbumModel.h"
+#include "gallery/GalleryDialog.h"
 #include "gallery/UploadWizard.h"
 #include "gallery/WebLocationPage.h"
 #include "gallery/WebLoginPage.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +70,8 @@ private slots:
         server = std::make_unique<GalleryServer>();
         QVERIFY(server->listen());
         server->addUser(QStringLiteral("alice"), QStringLiteral("secret"));
+        const int category = server->addCategory(QStringLiteral("Fractals"), 2);
+        server->addAlbum(category, QStringLiteral("Julias"));
         app()->settings()->setValue(QStringLiteral("gallery/api_url"), server->apiUrl().toString());
     }
 
@@ -140,6 +145,26 @@ private slots:
                 lightest = qMax(lightest, image.pixelColor(x, y).lightness());
         QVERIFY2(lightest - face.lightness() > 100,
             qPrintable(QStringLiteral("dots %1 on %2").arg(lightest).arg(face.name())));
+    }
+
+    // In the browser's album tree only the chosen album is highlighted, not
+    // the indent left of it as well.
+    void albumTreeHighlightsTheAlbumOnly()
+    {
+        GalleryDialog dialog;
+        dialog.setCategory(QStringLiteral("2"));
+        dialog.load();
+        dialog.show();
+        auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("albums"));
+        QVERIFY(tree);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->currentIndex().parent().isValid(), 30000);
+        const QRect item = tree->visualRect(tree->currentIndex());
+        QVERIFY(item.left() > 4);
+        const QImage image = tree->viewport()->grab().toImage();
+        const QColor indent = image.pixelColor(item.left() / 2, item.center().y());
+        const QColor chosen = image.pixelColor(item.center());
+        QVERIFY2(indent.lightness() < 60, qPrintable(indent.name()));
+        QVERIFY2(chosen.lightness() > 60, qPrintable(chosen.name()));
     }
 };
 
