@@ -12,6 +12,7 @@
 #include "galleryserver/GalleryServer.h"
 #include "platform/CredentialStore.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -165,6 +166,35 @@ private slots:
         const QColor chosen = image.pixelColor(item.center());
         QVERIFY2(indent.lightness() < 60, qPrintable(indent.name()));
         QVERIFY2(chosen.lightness() > 60, qPrintable(chosen.name()));
+    }
+
+    // The browser's "Open Document..." opens a file dialog over it: the
+    // browser's light text must not land on the file dialog's light face.
+    void fileDialogOverTheBrowserCanBeRead()
+    {
+        GalleryDialog browser;
+        browser.show();
+        QFileDialog files(&browser, QStringLiteral("Open Document..."));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&files));
+        const QImage image = files.grab().toImage();
+        for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            auto *label = files.findChild<QLabel *>(QLatin1String(name));
+            QVERIFY(label);
+            const QRect area(label->mapTo(&files, QPoint(0, 0)), label->size());
+            const QColor face = image.pixelColor(area.topLeft());
+            int strongest = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    strongest = qMax(
+                        strongest, qAbs(image.pixelColor(x, y).lightness() - face.lightness()));
+            QVERIFY2(strongest > 100,
+                qPrintable(QStringLiteral("%1: text differs by %2 from its face %3")
+                               .arg(QLatin1String(name))
+                               .arg(strongest)
+                               .arg(face.name())));
+        }
     }
 };
 
