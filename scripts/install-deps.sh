@@ -11,6 +11,8 @@ packages=(
   desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the credential store's tests run against a real Secret Service
   gnome-keyring dbus dbus-bin
+  # trying the program by hand without a desktop (scripts/trial-session.sh)
+  xvfb openbox xdotool x11-utils imagemagick libsecret-tools
 )
 missing=()
 for p in "${packages[@]}"; do
