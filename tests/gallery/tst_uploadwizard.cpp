@@ -421,6 +421,33 @@ private slots:
         QVERIFY(request.hasHeader("Accept-Charset"));
     }
 
+    // Return in a field goes on as Next does, as in any wizard; it never
+    // cancels the wizard.
+    void returnGoesOnLikeNext()
+    {
+        QVERIFY(openWizard());
+        QTRY_VERIFY_WITH_TIMEOUT(nextButton()->isEnabled(), Patience);
+        auto *userEdit = child<QLineEdit>(m_wizard->loginPage(), "username");
+        auto *passwordEdit = child<QLineEdit>(m_wizard->loginPage(), "password");
+        userEdit->clear();
+        passwordEdit->clear();
+        QTest::keyClicks(userEdit, Normal);
+        QTest::keyClicks(passwordEdit, NormalPassword);
+        QTest::keyClick(passwordEdit, Qt::Key_Return);
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(m_wizard->result(), int(QDialog::Rejected));
+        QCOMPARE(pageIndex(), 1);
+        QVERIFY(m_boxes.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(albumBox()->count() > 0, Patience);
+        const QString saved = uploadLabel()->text();
+        QTest::keyClick(child<QLineEdit>(m_wizard->locationPage(), "filename"), Qt::Key_Return);
+        QVERIFY(m_wizard->isVisible());
+        QCOMPARE(pageIndex(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(uploadLabel()->text() != saved, Patience);
+        QCOMPARE(m_server->requests(QStringLiteral("cpgAPI.upload")).size(), 1);
+    }
+
     void previousLogsInAnotherUser()
     {
         QVERIFY(openWizard());
