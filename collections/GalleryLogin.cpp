@@ -62,21 +62,21 @@ QString GalleryLogin::password()
     return QString();
 }
 
-void GalleryLogin::write(const QString &user, const QString &password)
+bool GalleryLogin::write(const QString &user, const QString &password)
 {
     QSettings *store = settings();
     if (!store)
-        return;
+        return false;
     ulk::CredentialStore &credentials = ulk::CredentialStore::instance();
     const QString previous = userName();
     if (!previous.isEmpty() && previous != user)
         credentials.removePassword(serviceName(), previous);
     store->setValue(QLatin1String(UserNameKey), user);
     // Without a user name there is nothing to file the password under.
-    if (!user.isEmpty())
-        credentials.writePassword(serviceName(), user, password);
+    const bool kept = user.isEmpty() || credentials.writePassword(serviceName(), user, password);
     store->remove(QLatin1String(OlderPasswordKey));
     store->sync();
+    return kept;
 }
 
 void GalleryLogin::remove()

@@ -21,7 +21,9 @@ public:
     static QString password();
     // Stores user and password; the previous user's password leaves the
     // credential store when the name changes; the older entry is removed.
-    static void write(const QString &user, const QString &password);
+    // False when the credential store could not keep the password (no
+    // keyring): the user name is stored all the same.
+    static bool write(const QString &user, const QString &password);
     // Removes the stored user name, its password and the older entry.
     static void remove();
 

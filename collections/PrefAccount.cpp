@@ -72,8 +72,15 @@ bool PrefAccount::apply()
         return true;
     const QString user = ui->username->text().trimmed();
     const QString password = ui->password->text().trimmed();
-    if (!user.isEmpty() && !password.isEmpty())
-        GalleryLogin::write(user, password);
+    // Without a keyring the password would be gone after OK, and the user
+    // would only find out in the upload wizard.
+    if (!user.isEmpty() && !password.isEmpty() && !GalleryLogin::write(user, password)) {
+        runPreferenceMessageBox(this, tr("Account"),
+            tr("The password could not be stored in the keyring."),
+            tr("No keyring (Secret Service) is available. Type the password each time you "
+               "share an image."),
+            QMessageBox::Ok);
+    }
     return on_verifyAccountButton_clicked();
 }
 

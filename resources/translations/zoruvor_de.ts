@@ -818,6 +818,14 @@
         <translation>Kontoname und Passwort konnten nicht geprüft werden.</translation>
     </message>
     <message>
+        <source>The password could not be stored in the keyring.</source>
+        <translation>Das Passwort konnte nicht im Schlüsselbund gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>No keyring (Secret Service) is available. Type the password each time you share an image.</source>
+        <translation>Es ist kein Schlüsselbund (Secret Service) verfügbar. Geben Sie das Passwort bei jedem Teilen eines Bildes ein.</translation>
+    </message>
+    <message>
         <source>Account</source>
         <translation>Konto</translation>
     </message>

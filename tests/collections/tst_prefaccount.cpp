@@ -40,6 +40,15 @@ public slots:
     void openUrl(const QUrl &url) { urls.append(url); }
 };
 
+// A credential store that keeps nothing, as on a desktop without a keyring.
+class RefusingCredentialStore : public ulk::CredentialStore
+{
+public:
+    QString readPassword(const QString &, const QString &) override { return QString(); }
+    bool writePassword(const QString &, const QString &, const QString &) override { return false; }
+    bool removePassword(const QString &, const QString &) override { return true; }
+};
+
 } // namespace
 
 class TestPrefAccount : public QObject
@@ -208,6 +217,44 @@ private slots:
         // Still changed: a second Apply verifies again.
         page.clickDialog("applyButton");
         QCOMPARE(server->requests("cpgAPI.userinfo").size(), 2);
+    }
+
+    // A desktop without a keyring: OK says that the password was not kept,
+    // and it lands in no file instead.
+    void okTellsWhenThePasswordCannotBeKept_data()
+    {
+        QTest::addColumn<bool>("keyring");
+        QTest::newRow("keyring") << true;
+        QTest::newRow("no keyring") << false;
+    }
+
+    void okTellsWhenThePasswordCannotBeKept()
+    {
+        QFETCH(bool, keyring);
+        if (!keyring)
+            ulk::CredentialStore::setInstance(std::make_unique<RefusingCredentialStore>());
+        QList<Notice> notices;
+        ulk::ScopedDialogAnswers answers(PreferencesTest::answerWith(&notices, QMessageBox::Ok));
+        Page page;
+        QTest::keyClicks(page.username, "alice");
+        QTest::keyClicks(page.password, "secret");
+        page.clickDialog("okButton");
+        QCOMPARE(notices.size(), keyring ? 0 : 1);
+        if (!keyring) {
+            QCOMPARE(notices.at(0).title, QString("Account"));
+            QCOMPARE(
+                notices.at(0).text, QString("The password could not be stored in the keyring."));
+            QCOMPARE(notices.at(0).buttons, QMessageBox::Ok);
+            QCOMPARE(notices.at(0).parent, page.widget);
+        }
+        QCOMPARE(GalleryLogin::userName(), QString("alice"));
+        QCOMPARE(GalleryLogin::password().isEmpty(), !keyring);
+        store()->sync();
+        QFile file(store()->fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("secret"));
+        // The login typed is still checked, and being right it closes the dialog.
+        QCOMPARE(page.dialog.result(), int(QDialog::Accepted));
     }
 
     void okWithOnlyAUserNameStoresNothing()
