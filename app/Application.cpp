@@ -70,9 +70,12 @@ Application::Application(int &argc, char **argv)
     taskManager = std::make_unique<TaskManager>();
     ZoruvorServices::setTaskManager(taskManager.get());
 
-    // A second start only hands its documents over; it asks nothing.
-    if (!isRunning())
+    // A second start only hands its documents over; it asks nothing. What
+    // other starts hand over while the licence is asked waits for its answer.
+    if (!isRunning()) {
+        holdHandOvers();
         promptForLicense();
+    }
 }
 
 Application::~Application()
@@ -147,6 +150,7 @@ void Application::initApplication()
     initServices(settingsStore->settings(), true, false);
     connect(help, &ulk::HelpManager::requestCheckForUpdates, this,
         &orq::QtSingleApplication::checkForUpdates);
+    releaseHandOvers();
 }
 
 bool Application::event(QEvent *event)
@@ -168,8 +172,13 @@ orq::QtMainWindow *Application::createMainWindow()
 void Application::openDocument(const QString &path)
 {
     orq::QtMainWindow *window = newMainWindowWithFilePath(path, true, nullptr);
-    if (auto *mainWindow = qobject_cast<MainWindow *>(window))
-        mainWindow->readModel(path);
+    auto *mainWindow = qobject_cast<MainWindow *>(window);
+    if (!mainWindow || mainWindow->readModel(path))
+        return;
+    // The reader has told why; an empty window made only for the document
+    // goes again, unless it is the only one (the program would end).
+    if (mainWindows().size() > 1)
+        mainWindow->close();
 }
 
 void Application::onShowPreferences()

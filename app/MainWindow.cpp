@@ -44,6 +44,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -54,6 +56,10 @@ const char *const kShowTutorialKey = "ShowTutorial";
 const char *const kWebGalleryPath = "en/vornik/gallery.html";
 // The version of the dock layout written to "Window/State".
 constexpr int kStateVersion = 1;
+// A new window opens this far right and down of the last one.
+constexpr int kCascadeStep = 32;
+// The Julia preview keeps at least this height in the lowest window.
+constexpr int kPreviewMinimumHeight = 160;
 
 QString applicationName()
 {
@@ -61,6 +67,26 @@ QString applicationName()
         return app->appName();
     return QCoreApplication::applicationName();
 }
+
+// A scroll area that asks for the whole height of its content, so that
+// the dock area gives the panels their full size wherever it can.
+class PanelScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QSize size = QScrollArea::sizeHint();
+        if (const QWidget *content = widget()) {
+            const QSize wanted = content->sizeHint();
+            size.setHeight(qMax(size.height(), wanted.height() + 2 * frameWidth()));
+            size.setWidth(
+                qMax(size.width(), wanted.width() + verticalScrollBar()->sizeHint().width()));
+        }
+        return size;
+    }
+};
 
 // The document a new window and New begin with.
 ZoruvorType defaultZoruvorType()
@@ -98,7 +124,8 @@ MainWindow::MainWindow()
     form->mainContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // Title and native full screen. The placeholder lets the platform
-    // mark unsaved changes beside the name.
+    // mark unsaved changes beside the name; the document's name joins it
+    // with the window file path.
     setWindowTitle(applicationName() + QStringLiteral("[*]"));
     CocoaFullScreen::setupWindow(this);
     ZoruvorMenuBar *menuBar = sharedMenuBar();
@@ -127,6 +154,21 @@ MainWindow::MainWindow()
         const QSize available = screen->availableGeometry().size();
         setGeometry(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
     }
+    placeBesideOtherWindows();
+
+    // The Properties pages scroll when the window is too low for them, so
+    // that the Julia preview below keeps a usable height.
+    auto *propertiesScroll = new PanelScrollArea(form->dockPropertiesContents);
+    propertiesScroll->setObjectName(QStringLiteral("propertiesScrollArea"));
+    propertiesScroll->setFrameShape(QFrame::NoFrame);
+    propertiesScroll->setWidgetResizable(true);
+    propertiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->vboxLayout->replaceWidget(form->propertyToolBox, propertiesScroll);
+    propertiesScroll->setWidget(form->propertyToolBox);
+    // The scroll area fills its content with the palette; the dock's own
+    // background is to show through.
+    form->propertyToolBox->setAutoFillBackground(false);
+    form->previewContainer->setMinimumHeight(kPreviewMinimumHeight);
 
     // The document.
     m_model = new ZoruvorModel(this);
@@ -311,16 +353,64 @@ void MainWindow::toggleDock(QWidget *dock, QAction *action)
         action->setChecked(visible);
 }
 
+// The View entries are shared by all windows: they tell the active
+// window's docks, whatever another window's docks do meanwhile.
+
 void MainWindow::on_dockProperties_visibilityChanged(bool visible)
 {
-    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar && marksFollowThisWindow())
         menuBar->setChecked(CommandIds::ShowProperties, visible);
 }
 
 void MainWindow::on_dockPreview_visibilityChanged(bool visible)
 {
-    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar && marksFollowThisWindow())
         menuBar->setChecked(CommandIds::ShowJuliaPreview, visible);
+}
+
+bool MainWindow::marksFollowThisWindow() const
+{
+    const QWidget *active = activeMainWindow();
+    return active == this || !active;
+}
+
+void MainWindow::syncDockMarks()
+{
+    if (ZoruvorMenuBar *menuBar = sharedMenuBar()) {
+        menuBar->setChecked(CommandIds::ShowProperties, form->dockProperties->isVisibleTo(this));
+        menuBar->setChecked(CommandIds::ShowJuliaPreview, form->dockPreview->isVisibleTo(this));
+    }
+}
+
+void MainWindow::placeBesideOtherWindows()
+{
+    // Windows that open exactly on top of each other look like one: each
+    // new one steps right and down of the newest other; past the screen's
+    // edge it starts again at the screen's top left.
+    orq::QtSingleApplication *app = orq::QtSingleApplication::instance();
+    if (!app)
+        return;
+    const QList<orq::QtMainWindow *> windows = app->mainWindows();
+    const orq::QtMainWindow *newest = nullptr;
+    for (int i = windows.size() - 1; i >= 0 && !newest; --i) {
+        if (windows.at(i) != this && windows.at(i)->isVisible())
+            newest = windows.at(i);
+    }
+    if (!newest)
+        return;
+    QRect frame = geometry();
+    frame.moveTopLeft(newest->geometry().topLeft() + QPoint(kCascadeStep, kCascadeStep));
+    QScreen *screen = newest->screen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        if (!available.contains(frame.topLeft() + QPoint(kCascadeStep, kCascadeStep))
+            || (frame.width() <= available.width() && frame.right() > available.right())
+            || (frame.height() <= available.height() && frame.bottom() > available.bottom()))
+            frame.moveTopLeft(available.topLeft() + QPoint(kCascadeStep, kCascadeStep));
+    }
+    setGeometry(frame);
 }
 
 void MainWindow::navigationChanged()
@@ -438,8 +528,10 @@ void MainWindow::changeEvent(QEvent *event)
             m_statusBar->setFullScreenMode(isFullScreen());
         break;
     case QEvent::ActivationChange:
-        if (isActiveWindow())
+        if (isActiveWindow()) {
             syncFullScreenMenu();
+            syncDockMarks();
+        }
         break;
     default:
         break;

@@ -122,6 +122,10 @@ private:
     bool isActiveMainWindow() const;
     void syncFullScreenMenu();
     void toggleDock(QWidget *dock, QAction *action);
+    bool marksFollowThisWindow() const;
+    // The View entries' marks from this window's docks.
+    void syncDockMarks();
+    void placeBesideOtherWindows();
     void openWebGallery();
 
     // Dialogs of the inspector and collection subsystems.

@@ -206,11 +206,8 @@ void MenuBar::fillWindowMenu()
             entry->setChecked(window == active);
             QPointer<orq::QtMainWindow> target(window);
             connect(entry, &QAction::triggered, this, [target]() {
-                if (target) {
-                    target->showNormal();
-                    target->raise();
-                    target->activateWindow();
-                }
+                if (target)
+                    target->bringToFront();
             });
         }
         windowMenu->addSeparator();
