@@ -207,7 +207,12 @@ void Application::onShowHelp()
     const ulk::HelpConfig config(store->fileName(), store->format(), tr("vornik Zoruvor Help"),
         QLatin1String(kHelpBaseUrl), QLatin1String(kHelpIndexPage), false);
     ulk::Help::instance()->init(config);
-    ulk::Help::instance()->open(QString(), QString());
+    if (!ulk::Help::instance()->open(QString(), QString())) {
+        // Without a browser nothing would happen at all.
+        ulk::Dialogs::information(activeMainWindow(), tr("vornik Zoruvor Help"),
+            tr("No web browser could be started to show the help. You can read it at %1")
+                .arg(ulk::Help::instance()->urlFor(QString(), QString()).toString()));
+    }
 }
 
 void Application::onShowAbout()

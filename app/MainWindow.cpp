@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPointer>
@@ -517,6 +518,22 @@ void MainWindow::syncFullScreenMenu()
     ZoruvorMenuBar *menuBar = sharedMenuBar();
     if (menuBar && menuBar->isFullScreen() != isFullScreen())
         menuBar->setFullScreen(isFullScreen());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves full screen, as on every Linux desktop; the view has
+    // passed it on when no drag was to be cancelled.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isFullScreen()) {
+        ZoruvorMenuBar *menuBar = sharedMenuBar();
+        if (QAction *toggle = menuBar ? menuBar->action(CommandIds::ToggleFullScreen) : nullptr)
+            toggle->trigger();
+        else
+            CocoaFullScreen::toggleFullScreen(this);
+        event->accept();
+        return;
+    }
+    orq::QtMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent *event)

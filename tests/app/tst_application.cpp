@@ -535,6 +535,17 @@ private slots:
         QCOMPARE(m_urls.size(), 1);
         QCOMPARE(m_urls.first().toString(),
             QString("https://help.vornik.example/zoruvor2/osx/index.html"));
+
+        // No browser (the offscreen platform has none): the user is told.
+        QStringList told;
+        ulk::ScopedDialogAnswers noBrowser([&told](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                told.append(box->text());
+            return int(QMessageBox::Ok);
+        });
+        emit ulk::HelpManager::instance()->requestHelpDialog();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("https://help.vornik.example/zoruvor2/")));
     }
 
     void escapedErrorsAreReported_data()

@@ -428,6 +428,23 @@ private slots:
         QVERIFY(properties->isChecked());
     }
 
+    void f11EntersAndEscapeLeavesFullScreen()
+    {
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        QTest::keyClick(window->mainView(), Qt::Key_F11);
+        QVERIFY(window->isFullScreen());
+        QCOMPARE(
+            menuAction(CommandIds::ToggleFullScreen)->text(), QStringLiteral("Leave Full Screen"));
+        QTest::keyClick(window->mainView(), Qt::Key_Escape);
+        QVERIFY(!window->isFullScreen());
+        QCOMPARE(
+            menuAction(CommandIds::ToggleFullScreen)->text(), QStringLiteral("Enter Full Screen"));
+        // Outside full screen Escape does nothing to the window.
+        QTest::keyClick(window->mainView(), Qt::Key_Escape);
+        QVERIFY(!window->isFullScreen());
+    }
+
     void windowMenuKeepsTheWindowsState_data()
     {
         QTest::addColumn<int>("state");
