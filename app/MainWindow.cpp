@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CommandIds.h"
 #include "app/DocumentCommands.h"
+#include "app/FrameProgressIndicator.h"
 #include "app/ImageOutput.h"
 #include "app/ImageView.h"
 #include "app/ScrollRulerView.h"
@@ -57,6 +58,8 @@ const char *const kShowTutorialKey = "ShowTutorial";
 const char *const kWebGalleryPath = "en/vornik/gallery.html";
 // The version of the dock layout written to "Window/State".
 constexpr int kStateVersion = 1;
+// Room left above a window for the title bar of the window manager.
+constexpr int kTitleBarAllowance = 40;
 // A new window opens this far right and down of the last one.
 constexpr int kCascadeStep = 32;
 // The Julia preview keeps at least this height in the lowest window.
@@ -152,8 +155,15 @@ MainWindow::MainWindow()
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize available = screen->availableGeometry().size();
-        setGeometry(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
+        const QRect area = screen->availableGeometry();
+        const QSize available = area.size();
+        QRect frame(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
+        // At the minimum size a low screen (1366 x 768) would cut off the
+        // action panel: the window moves up as far as needed to fit.
+        const int height = qMax(frame.height(), minimumHeight()) + kTitleBarAllowance;
+        if (frame.top() + height > area.bottom() && height <= area.height())
+            frame.moveTop(qMax(area.top(), area.bottom() + 1 - height));
+        setGeometry(frame);
     }
     placeBesideOtherWindows();
 
@@ -184,6 +194,9 @@ MainWindow::MainWindow()
     container->setContentSize(m_model->zoruvorSize());
     connect(m_model, &ZoruvorModel::zoruvorSizeChanged, container,
         QOverload<QSize>::of(&ScrollRulerView::setContentSize));
+
+    // A frame that takes long shows that it is being calculated.
+    m_frameProgress = new FrameProgressIndicator(m_mainView, m_statusBar, this);
 
     // The document and image commands of this window.
     documents = new DocumentCommands(this, m_model);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class DocumentCommands;
+class FrameProgressIndicator;
 class ImageOutput;
 class ImageView;
 class QAction;
@@ -58,6 +59,7 @@ public:
     // The document and image commands, which the command slots below run.
     DocumentCommands *documentCommands() const { return documents; }
     ImageOutput *imageOutput() const { return images; }
+    FrameProgressIndicator *frameProgress() const { return m_frameProgress; }
 
     // Shows the quick-start tutorial, made on first use and kept.
     void on_actionQuickTutorial_activated();
@@ -152,6 +154,7 @@ private:
     ImageView *m_previewView = nullptr;
     ZoruvorRenderer *m_previewRenderer = nullptr;
     StatusBar *m_statusBar = nullptr;
+    FrameProgressIndicator *m_frameProgress = nullptr;
 };
 
 #endif // MAINWINDOW_H

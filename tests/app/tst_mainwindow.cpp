@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/CommandIds.h"
 #include "app/DocumentCommands.h"
+#include "app/FrameProgressIndicator.h"
 #include "app/ImageView.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -443,6 +445,53 @@ private slots:
         // Outside full screen Escape does nothing to the window.
         QTest::keyClick(window->mainView(), Qt::Key_Escape);
         QVERIFY(!window->isFullScreen());
+    }
+
+    // A frame still being calculated shows it, and only then.
+    void longFrameShowsItsProgress()
+    {
+        MainWindow *window = openWindow();
+        QVERIFY(window);
+        ImageView *view = window->mainView();
+        FrameProgressIndicator *indicator = window->frameProgress();
+        QVERIFY(indicator);
+        QProgressBar *bar = indicator->progressBar();
+        QVERIFY(bar && window->statusBar()->isAncestorOf(bar));
+        QTRY_VERIFY(!indicator->isShowing());
+
+        // The view reports a real frame from none of its rows to all.
+        QSignalSpy reports(view, &ImageView::frameProgress);
+        zoomIn(window);
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.first().at(0).toInt(), 0);
+        const int rows = reports.first().at(1).toInt();
+        QCOMPARE(rows, view->height() + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.last().at(0).toInt() == rows
+                && reports.last().at(1).toInt() == rows,
+            30000);
+
+        // An incomplete frame: after the delay a busy cursor and the bar.
+        indicator->setDelay(0);
+        emit view->frameProgress(30, 120);
+        QTRY_VERIFY(indicator->isShowing());
+        QCOMPARE(view->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 120);
+        QCOMPARE(bar->value(), 30);
+        emit view->frameProgress(90, 120);
+        QCOMPARE(bar->value(), 90);
+        // Complete: both go at once.
+        emit view->frameProgress(120, 120);
+        QVERIFY(!indicator->isShowing());
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!bar->isVisible());
+
+        // A frame that completes within the delay shows nothing.
+        indicator->setDelay(60000);
+        emit view->frameProgress(0, 120);
+        emit view->frameProgress(120, 120);
+        QVERIFY(!indicator->isShowing());
+        QVERIFY(!bar->isVisible());
     }
 
     void windowMenuKeepsTheWindowsState_data()

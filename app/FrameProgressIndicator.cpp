@@ -1,0 +1,75 @@
+#include "app/FrameProgressIndicator.h"
+
+#include "app/ImageView.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace {
+constexpr int kBarWidth = 140;
+}
+
+FrameProgressIndicator::FrameProgressIndicator(
+    ImageView *view, QStatusBar *statusBar, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+{
+    m_bar = new QProgressBar(statusBar);
+    m_bar->setObjectName(QStringLiteral("frameProgress"));
+    m_bar->setTextVisible(false);
+    m_bar->setFixedWidth(kBarWidth);
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
+    m_bar->setToolTip(tr("Calculating the picture..."));
+    if (statusBar)
+        statusBar->addPermanentWidget(m_bar);
+    m_bar->hide();
+
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(DefaultDelay);
+    connect(&m_delay, &QTimer::timeout, this, &FrameProgressIndicator::showBusy);
+    if (view)
+        connect(view, &ImageView::frameProgress, this, &FrameProgressIndicator::frameProgress);
+}
+
+FrameProgressIndicator::~FrameProgressIndicator() = default;
+
+void FrameProgressIndicator::setDelay(int milliseconds)
+{
+    m_delay.setInterval(milliseconds);
+}
+
+void FrameProgressIndicator::frameProgress(int rowsDone, int rowsTotal)
+{
+    if (rowsTotal <= 0 || rowsDone >= rowsTotal) {
+        m_delay.stop();
+        hideBusy();
+        return;
+    }
+    if (m_bar) {
+        m_bar->setRange(0, rowsTotal);
+        m_bar->setValue(qMax(0, rowsDone));
+    }
+    if (!m_showing && !m_delay.isActive())
+        m_delay.start();
+}
+
+void FrameProgressIndicator::showBusy()
+{
+    m_showing = true;
+    if (m_view)
+        m_view->setCursor(Qt::BusyCursor);
+    if (m_bar)
+        m_bar->show();
+}
+
+void FrameProgressIndicator::hideBusy()
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    if (m_view)
+        m_view->unsetCursor();
+    if (m_bar)
+        m_bar->hide();
+}

@@ -1,0 +1,44 @@
+#ifndef FRAMEPROGRESSINDICATOR_H
+#define FRAMEPROGRESSINDICATOR_H
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+
+class ImageView;
+class QStatusBar;
+
+// Shows that the view's frame is still being calculated once that takes
+// more than a moment: a busy cursor over the view and a bar of the rows
+// done in the window's status bar. Both go as soon as the frame is
+// complete, so a long render never looks like a command that failed.
+class FrameProgressIndicator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long a frame may stay incomplete before the signs show, in ms.
+    static constexpr int DefaultDelay = 700;
+
+    FrameProgressIndicator(ImageView *view, QStatusBar *statusBar, QObject *parent = nullptr);
+    ~FrameProgressIndicator() override;
+
+    void setDelay(int milliseconds);
+    bool isShowing() const { return m_showing; }
+    QProgressBar *progressBar() const { return m_bar; }
+
+private slots:
+    void frameProgress(int rowsDone, int rowsTotal);
+    void showBusy();
+
+private:
+    void hideBusy();
+
+    QPointer<ImageView> m_view;
+    QPointer<QProgressBar> m_bar;
+    QTimer m_delay;
+    bool m_showing = false;
+};
+
+#endif // FRAMEPROGRESSINDICATOR_H
