@@ -2,12 +2,14 @@
 
 #include "app/ImageView.h"
 
+#include <QEvent>
 #include <QProgressBar>
 #include <QStatusBar>
 
 namespace {
 constexpr int kBarWidth = 140;
-}
+constexpr int kBarMargin = 12;
+} // namespace
 
 FrameProgressIndicator::FrameProgressIndicator(
     ImageView *view, QStatusBar *statusBar, QObject *parent)
@@ -21,8 +23,11 @@ FrameProgressIndicator::FrameProgressIndicator(
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
     m_bar->setToolTip(tr("Calculating the picture..."));
+    // Over the bar's right end rather than in its layout: the action panel
+    // keeps its place when the bar comes and goes.
+    m_statusBar = statusBar;
     if (statusBar)
-        statusBar->addPermanentWidget(m_bar);
+        statusBar->installEventFilter(this);
     m_bar->hide();
 
     m_delay.setSingleShot(true);
@@ -59,8 +64,27 @@ void FrameProgressIndicator::showBusy()
     m_showing = true;
     if (m_view)
         m_view->setCursor(Qt::BusyCursor);
-    if (m_bar)
+    if (m_bar) {
+        place();
         m_bar->show();
+        m_bar->raise();
+    }
+}
+
+bool FrameProgressIndicator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_statusBar && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameProgressIndicator::place()
+{
+    if (!m_bar || !m_statusBar)
+        return;
+    const QSize size(kBarWidth, m_bar->sizeHint().height());
+    m_bar->setGeometry(m_statusBar->width() - size.width() - kBarMargin,
+        (m_statusBar->height() - size.height()) / 2, size.width(), size.height());
 }
 
 void FrameProgressIndicator::hideBusy()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 
 class ImageView;
@@ -28,15 +29,20 @@ public:
     bool isShowing() const { return m_showing; }
     QProgressBar *progressBar() const { return m_bar; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void frameProgress(int rowsDone, int rowsTotal);
     void showBusy();
 
 private:
     void hideBusy();
+    void place();
 
     QPointer<ImageView> m_view;
     QPointer<QProgressBar> m_bar;
+    QPointer<QStatusBar> m_statusBar;
     QTimer m_delay;
     bool m_showing = false;
 };

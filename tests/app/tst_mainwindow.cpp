@@ -476,6 +476,13 @@ private slots:
         QTRY_VERIFY(indicator->isShowing());
         QCOMPARE(view->cursor().shape(), Qt::BusyCursor);
         QVERIFY(bar->isVisible());
+        QVERIFY2(window->statusBar()->rect().contains(bar->geometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(bar->x())
+                           .arg(bar->y())
+                           .arg(bar->width())
+                           .arg(bar->height())));
+        QCOMPARE(bar->parentWidget(), window->statusBar());
         QCOMPARE(bar->maximum(), 120);
         QCOMPARE(bar->value(), 30);
         emit view->frameProgress(90, 120);
