@@ -4,30 +4,29 @@
 
 #include <QEvent>
 #include <QProgressBar>
-#include <QStatusBar>
 
 namespace {
 constexpr int kBarWidth = 140;
-constexpr int kBarMargin = 12;
+// Clear of the host's scroll bars.
+constexpr int kBarMargin = 24;
 } // namespace
 
-FrameProgressIndicator::FrameProgressIndicator(
-    ImageView *view, QStatusBar *statusBar, QObject *parent)
+FrameProgressIndicator::FrameProgressIndicator(ImageView *view, QWidget *host, QObject *parent)
     : QObject(parent)
     , m_view(view)
 {
-    m_bar = new QProgressBar(statusBar);
+    m_bar = new QProgressBar(host);
     m_bar->setObjectName(QStringLiteral("frameProgress"));
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(kBarWidth);
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
     m_bar->setToolTip(tr("Calculating the picture..."));
-    // Over the bar's right end rather than in its layout: the action panel
-    // keeps its place when the bar comes and goes.
-    m_statusBar = statusBar;
-    if (statusBar)
-        statusBar->installEventFilter(this);
+    // Over the host's lower right corner, outside every layout, so that
+    // nothing moves when the bar comes and goes.
+    m_host = host;
+    if (host)
+        host->installEventFilter(this);
     m_bar->hide();
 
     m_delay.setSingleShot(true);
@@ -73,18 +72,18 @@ void FrameProgressIndicator::showBusy()
 
 bool FrameProgressIndicator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_statusBar && event->type() == QEvent::Resize)
+    if (watched == m_host && event->type() == QEvent::Resize)
         place();
     return QObject::eventFilter(watched, event);
 }
 
 void FrameProgressIndicator::place()
 {
-    if (!m_bar || !m_statusBar)
+    if (!m_bar || !m_host)
         return;
     const QSize size(kBarWidth, m_bar->sizeHint().height());
-    m_bar->setGeometry(m_statusBar->width() - size.width() - kBarMargin,
-        (m_statusBar->height() - size.height()) / 2, size.width(), size.height());
+    m_bar->setGeometry(m_host->width() - size.width() - kBarMargin,
+        m_host->height() - size.height() - kBarMargin, size.width(), size.height());
 }
 
 void FrameProgressIndicator::hideBusy()

@@ -4,15 +4,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QTimer>
 
 class ImageView;
-class QStatusBar;
 
 // Shows that the view's frame is still being calculated once that takes
 // more than a moment: a busy cursor over the view and a bar of the rows
-// done in the window's status bar. Both go as soon as the frame is
+// done over the lower right corner of the view's host (the window's
+// central area). Both go as soon as the frame is
 // complete, so a long render never looks like a command that failed.
 class FrameProgressIndicator : public QObject
 {
@@ -22,7 +21,7 @@ public:
     // How long a frame may stay incomplete before the signs show, in ms.
     static constexpr int DefaultDelay = 700;
 
-    FrameProgressIndicator(ImageView *view, QStatusBar *statusBar, QObject *parent = nullptr);
+    FrameProgressIndicator(ImageView *view, QWidget *host, QObject *parent = nullptr);
     ~FrameProgressIndicator() override;
 
     void setDelay(int milliseconds);
@@ -42,7 +41,7 @@ private:
 
     QPointer<ImageView> m_view;
     QPointer<QProgressBar> m_bar;
-    QPointer<QStatusBar> m_statusBar;
+    QPointer<QWidget> m_host;
     QTimer m_delay;
     bool m_showing = false;
 };

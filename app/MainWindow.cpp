@@ -196,7 +196,7 @@ MainWindow::MainWindow()
         QOverload<QSize>::of(&ScrollRulerView::setContentSize));
 
     // A frame that takes long shows that it is being calculated.
-    m_frameProgress = new FrameProgressIndicator(m_mainView, m_statusBar, this);
+    m_frameProgress = new FrameProgressIndicator(m_mainView, form->centralWidget, this);
 
     // The document and image commands of this window.
     documents = new DocumentCommands(this, m_model);

@@ -456,7 +456,8 @@ private slots:
         FrameProgressIndicator *indicator = window->frameProgress();
         QVERIFY(indicator);
         QProgressBar *bar = indicator->progressBar();
-        QVERIFY(bar && window->statusBar()->isAncestorOf(bar));
+        QWidget *central = window->centralWidget();
+        QVERIFY(bar && central->isAncestorOf(bar));
         QTRY_VERIFY(!indicator->isShowing());
 
         // The view reports a real frame from none of its rows to all.
@@ -476,13 +477,13 @@ private slots:
         QTRY_VERIFY(indicator->isShowing());
         QCOMPARE(view->cursor().shape(), Qt::BusyCursor);
         QVERIFY(bar->isVisible());
-        QVERIFY2(window->statusBar()->rect().contains(bar->geometry()),
+        QVERIFY2(central->rect().contains(bar->geometry()),
             qPrintable(QStringLiteral("%1,%2 %3x%4")
                            .arg(bar->x())
                            .arg(bar->y())
                            .arg(bar->width())
                            .arg(bar->height())));
-        QCOMPARE(bar->parentWidget(), window->statusBar());
+        QCOMPARE(bar->parentWidget(), central);
         QCOMPARE(bar->maximum(), 120);
         QCOMPARE(bar->value(), 30);
         emit view->frameProgress(90, 120);
