@@ -180,22 +180,28 @@ bool iterateKernel(const BatchRequest &rq)
     for (size_t lane = 0; lane < total; ++lane)
         assign(lane);
 
-    V x[Streams], y[Streams], cx[Streams], cy[Streams];
-    auto load = [&]() {
-        for (size_t s = 0; s < Streams; ++s) {
-            x[s] = hn::Load(d, laneX + s * lanes);
-            y[s] = hn::Load(d, laneY + s * lanes);
-            cx[s] = hn::Load(d, laneCx + s * lanes);
-            cy[s] = hn::Load(d, laneCy + s * lanes);
-        }
-    };
-    auto storeState = [&]() {
-        for (size_t s = 0; s < Streams; ++s) {
-            hn::Store(x[s], d, laneX + s * lanes);
-            hn::Store(y[s], d, laneY + s * lanes);
-        }
-    };
-    load();
+    // Two groups of lanes in named registers (arrays of vectors end up in
+    // memory with some compilers).
+    V x0, x1, y0, y1, cx0, cx1, cy0, cy1;
+#define ZORUVOR_LOAD_LANES()                                                                       \
+    do {                                                                                           \
+        x0 = hn::Load(d, laneX);                                                                   \
+        x1 = hn::Load(d, laneX + lanes);                                                           \
+        y0 = hn::Load(d, laneY);                                                                   \
+        y1 = hn::Load(d, laneY + lanes);                                                           \
+        cx0 = hn::Load(d, laneCx);                                                                 \
+        cx1 = hn::Load(d, laneCx + lanes);                                                         \
+        cy0 = hn::Load(d, laneCy);                                                                 \
+        cy1 = hn::Load(d, laneCy + lanes);                                                         \
+    } while (false)
+#define ZORUVOR_STORE_STATE()                                                                      \
+    do {                                                                                           \
+        hn::Store(x0, d, laneX);                                                                   \
+        hn::Store(x1, d, laneX + lanes);                                                           \
+        hn::Store(y0, d, laneY);                                                                   \
+        hn::Store(y1, d, laneY + lanes);                                                           \
+    } while (false)
+    ZORUVOR_LOAD_LANES();
 
     const V escape = hn::Set(d, EscapeRadius2);
     std::int64_t limitAt = nextLimit();
@@ -204,25 +210,23 @@ bool iterateKernel(const BatchRequest &rq)
         const std::int64_t blockEnd = it + batch::BlockIterations;
         const std::int64_t end = std::min(blockEnd, limitAt);
         while (it < end) {
-            V fx[Streams], fy[Streams], xx[Streams], yy[Streams], r2[Streams];
-            for (size_t s = 0; s < Streams; ++s) {
-                fx[s] = x[s];
-                fy[s] = y[s];
-                foldVector<F>(fx[s], fy[s]);
-                xx[s] = hn::Mul(fx[s], fx[s]);
-                yy[s] = hn::Mul(fy[s], fy[s]);
-                r2[s] = hn::Add(xx[s], yy[s]);
-            }
-            auto escaped = hn::Ge(r2[0], escape);
-            for (size_t s = 1; s < Streams; ++s)
-                escaped = hn::Or(escaped, hn::Ge(r2[s], escape));
+            V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+            foldVector<F>(fx0, fy0);
+            foldVector<F>(fx1, fy1);
+            const V xx0 = hn::Mul(fx0, fx0);
+            const V yy0 = hn::Mul(fy0, fy0);
+            const V xx1 = hn::Mul(fx1, fx1);
+            const V yy1 = hn::Mul(fy1, fy1);
+            const V r20 = hn::Add(xx0, yy0);
+            const V r21 = hn::Add(xx1, yy1);
+            const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
             if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
                 // Nothing of this iteration is applied yet: the escaped lanes
                 // get their values and new points, and the iteration is done
                 // again for all lanes (a new point may escape at once).
-                storeState();
-                for (size_t s = 0; s < Streams; ++s)
-                    hn::Store(r2[s], d, laneR2 + s * lanes);
+                ZORUVOR_STORE_STATE();
+                hn::Store(r20, d, laneR2);
+                hn::Store(r21, d, laneR2 + lanes);
                 for (size_t lane = 0; lane < total; ++lane) {
                     if (laneIndex[lane] >= 0 && laneR2[lane] >= EscapeRadius2) {
                         const int n = int(it - laneStart[lane]);
@@ -231,32 +235,34 @@ bool iterateKernel(const BatchRequest &rq)
                                 maxIterations, maxIterations - n, laneR2[lane], double(N)));
                     }
                 }
-                load();
+                ZORUVOR_LOAD_LANES();
                 continue;
             }
-            for (size_t s = 0; s < Streams; ++s)
-                stepVector<N>(fx[s], fy[s], xx[s], yy[s], cx[s], cy[s], x[s], y[s]);
+            stepVector<N>(fx0, fy0, xx0, yy0, cx0, cy0, x0, y0);
+            stepVector<N>(fx1, fy1, xx1, yy1, cx1, cy1, x1, y1);
             ++it;
         }
 
         if (it >= limitAt) {
             // Lanes that used up the limit are inside: 0.0.
-            storeState();
+            ZORUVOR_STORE_STATE();
             for (size_t lane = 0; lane < total; ++lane) {
                 if (laneIndex[lane] >= 0 && it - laneStart[lane] >= maxIterations)
                     finish(lane, 0.0);
             }
-            load();
+            ZORUVOR_LOAD_LANES();
             limitAt = nextLimit();
         }
 
         if (it == blockEnd) {
             if (stopRequested(rq.stop))
                 return false;
+            if (!rq.watchCycles)
+                continue;
             // A lane back at exactly a state it had before is periodic and
             // can never escape. States are saved at growing intervals, so a
             // cycle of any length is found once it has begun.
-            storeState();
+            ZORUVOR_STORE_STATE();
             bool changed = false;
             for (size_t lane = 0; lane < total; ++lane) {
                 if (laneIndex[lane] < 0)
@@ -274,12 +280,14 @@ bool iterateKernel(const BatchRequest &rq)
                 }
             }
             if (changed) {
-                load();
+                ZORUVOR_LOAD_LANES();
                 limitAt = nextLimit();
             }
         }
     }
     return true;
+#undef ZORUVOR_LOAD_LANES
+#undef ZORUVOR_STORE_STATE
 }
 
 template<bool Julia, Formula F>

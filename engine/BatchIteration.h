@@ -25,6 +25,9 @@ struct BatchRequest
     double cx = 0.0;
     double cy = 0.0;
     const StopFlag *stop = nullptr;
+    // Off only for measuring the raw iteration rate: inside points then run
+    // to the limit instead of ending at their first repeated state.
+    bool watchCycles = true;
 };
 
 // Iterates every point of the request; false when stopped early. The
