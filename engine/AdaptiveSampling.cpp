@@ -41,8 +41,9 @@ public:
     {
         // The order of this arithmetic is part of the result: origin, column
         // term, row term.
-        xs[count] = input.originX + input.cosStep * j + input.sinStep * r;
-        ys[count] = input.originY - input.sinStep * j + input.cosStep * r;
+        const int c = input.columnOffset + j;
+        xs[count] = input.originX + input.cosStep * c + input.sinStep * r;
+        ys[count] = input.originY - input.sinStep * c + input.cosStep * r;
         targets[count] = &at(output, r, j);
         if (++count == Capacity)
             return flush();

@@ -15,14 +15,19 @@ class CalculationMethod;
 using StopFlag = std::atomic<bool>;
 
 // Plane geometry of a window. Sample (row r, column j) lies at
-//   x = originX + cosStep * j + sinStep * r
-//   y = originY - sinStep * j + cosStep * r
+//   x = originX + cosStep * c + sinStep * r
+//   y = originY - sinStep * c + cosStep * r
+// with c = columnOffset + j.
 struct Input
 {
     double originX = 0.0;
     double originY = 0.0;
     double sinStep = 0.0; // sin(angle) * sample spacing
     double cosStep = 0.0; // cos(angle) * sample spacing
+    // Column index of the window's first column in a wider grid whose
+    // column 0 lies at the origin: a part of a strip computes exactly the
+    // points (and bits) that the whole strip would.
+    int columnOffset = 0;
 };
 
 // A window of a value buffer: value (r, j) is data[r * stride + j]. Width and
