@@ -1,6 +1,7 @@
 #include "engine/AdaptiveSampling.h"
 #include "engine/BatchIteration.h"
 #include "engine/CalculationMethod.h"
+#include "support/PlainIteration.h"
 #include "support/ZoruvorTypeValues.h"
 
 #include <QtTest>
@@ -22,84 +23,6 @@ bool identical(double a, double b)
         return true;
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-// The plain loop as it was before any shortcut: every orbit runs until it
-// escapes or the limit is used up.
-struct Reference
-{
-    bool real = false;
-    bool julia = false;
-    int exponent = 2;
-    double realExponent = 2.0;
-    Formula formula = Normal;
-    double cx = 0.0;
-    double cy = 0.0;
-
-    void fold(double &x, double &y) const
-    {
-        switch (formula) {
-        case Conjugate:
-            y = -y;
-            break;
-        case Absolute:
-            x = std::fabs(x);
-            y = std::fabs(y);
-            break;
-        case AbsoluteImaginary:
-            y = std::fabs(y);
-            break;
-        default:
-            break;
-        }
-    }
-
-    double operator()(double x, double y, int maxIterations) const
-    {
-        const double ax = julia ? cx : x;
-        const double ay = julia ? cy : y;
-        const double d = real ? realExponent : double(exponent);
-        for (int remaining = maxIterations; remaining > 0; --remaining) {
-            fold(x, y);
-            const double xx = x * x;
-            const double yy = y * y;
-            const double r2 = xx + yy;
-            if (r2 >= 64.0)
-                return calculateResult(maxIterations, remaining, r2, d);
-            if (real) {
-                const double t = std::atan2(y, x);
-                const double m = std::exp(0.5 * d * std::log(r2));
-                x = m * std::cos(d * t) + ax;
-                y = m * std::sin(d * t) + ay;
-                continue;
-            }
-            // z^2, then the products in the fixed grouping of each exponent.
-            const double sx = xx - yy;
-            const double sy = 2.0 * x * y;
-            double px = sx;
-            double py = sy;
-            if (exponent == 3) {
-                px = sx * x - sy * y;
-                py = sx * y + sy * x;
-            } else if (exponent == 4) {
-                px = sx * sx - sy * sy;
-                py = 2.0 * sx * sy;
-            } else if (exponent == 5) {
-                const double bx = sx * sx - sy * sy;
-                const double by = 2.0 * sx * sy;
-                px = bx * x - by * y;
-                py = bx * y + by * x;
-            } else if (exponent == 6) {
-                const double bx = sx * x - sy * y;
-                const double by = sx * y + sy * x;
-                px = bx * bx - by * by;
-                py = 2.0 * bx * by;
-            }
-            x = px + ax;
-            y = py + ay;
-        }
-        return 0.0;
-    }
-};
 
 struct Point
 {
@@ -132,7 +55,7 @@ std::vector<Point> testPoints()
 
 const int Limits[] = {0, 1, 3, 100, 2000, 52019};
 
-ZoruvorType typeFor(const Reference &ref)
+ZoruvorType typeFor(const PlainIteration &ref)
 {
     return makeType(ref.julia ? ZoruvorType::Julia : ZoruvorType::Mandelbrot,
         ref.real ? ZoruvorType::Real : ZoruvorType::Integer, ref.real ? 0 : ref.exponent,
@@ -197,7 +120,7 @@ void TestBatchIteration::sameBitsAsPlainLoop_data()
 // exit give exactly what the plain loop gives.
 void TestBatchIteration::sameBitsAsPlainLoop()
 {
-    Reference ref;
+    PlainIteration ref;
     QFETCH(bool, real);
     QFETCH(bool, julia);
     QFETCH(int, exponent);
