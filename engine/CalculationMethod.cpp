@@ -1,6 +1,10 @@
 #include "engine/CalculationMethod.h"
 
+#include "engine/BatchIteration.h"
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ZoruvorMath {
 
@@ -16,14 +20,58 @@ double calculateResult(int maxIterations, int remaining, double r2, double d)
 
 namespace {
 
+// Watches an orbit for a state it had before: states are saved at growing
+// intervals (1, 2, 4, ... steps), and the state of every step is compared
+// with the saved one bit for bit. An orbit that comes back is periodic and can
+// never escape, so its value is the 0.0 that running to the limit gives; a
+// cycle of any length is found within a few times its start and length.
+class CycleWatch
+{
+public:
+    bool repeats(double x, double y)
+    {
+        std::uint64_t bx;
+        std::uint64_t by;
+        std::memcpy(&bx, &x, sizeof bx);
+        std::memcpy(&by, &y, sizeof by);
+        if (bx == savedX && by == savedY)
+            return true;
+        if (--countdown == 0) {
+            savedX = bx;
+            savedY = by;
+            interval *= 2;
+            countdown = interval;
+        }
+        return false;
+    }
+
+private:
+    // Nothing saved yet: a NaN. An orbit in exactly this state never escapes
+    // either, so taking it for a cycle is right.
+    std::uint64_t savedX = 0x7ff8dead0000beefull;
+    std::uint64_t savedY = 0x7ff8dead0000beefull;
+    std::uint64_t interval = 1;
+    std::uint64_t countdown = 1;
+};
+
+inline bool timeToLook(int remaining)
+{
+    return (remaining & (StopCheckInterval - 1)) == 0;
+}
+
 // The loops count the iterations left, so the escape test is the only branch
 // besides the loop itself; a limit of 0 or less never enters them. A NaN
-// squared modulus fails the test and runs to the limit (0.0).
+// squared modulus fails the test and runs to the limit (0.0). A stopped loop
+// returns 0.0, which its caller discards.
 
 template<int N, Formula F>
-inline double iterateFast(double x, double y, double cx, double cy, int maxIterations)
+inline double iterateFast(
+    double x, double y, double cx, double cy, int maxIterations, const StopFlag *stop)
 {
+    CycleWatch watch;
     for (int remaining = maxIterations; remaining > 0; --remaining) {
+        if (watch.repeats(x, y) || (timeToLook(remaining) && stopRequested(stop)))
+            return 0.0;
         applyFold<F>(x, y);
         if constexpr (N == 2) {
             const double xx = x * x;
@@ -48,9 +96,13 @@ inline double iterateFast(double x, double y, double cx, double cy, int maxItera
 }
 
 template<Formula F>
-inline double iterateReal(double x, double y, double cx, double cy, double d, int maxIterations)
+inline double iterateReal(
+    double x, double y, double cx, double cy, double d, int maxIterations, const StopFlag *stop)
 {
+    CycleWatch watch;
     for (int remaining = maxIterations; remaining > 0; --remaining) {
+        if (watch.repeats(x, y) || (timeToLook(remaining) && stopRequested(stop)))
+            return 0.0;
         applyFold<F>(x, y);
         const double r2 = x * x + y * y;
         if (r2 >= EscapeRadius2)
@@ -63,31 +115,108 @@ inline double iterateReal(double x, double y, double cx, double cy, double d, in
     return 0.0;
 }
 
+template<int N, Formula F>
+bool batchFast(const double *xs, const double *ys, double *results, int count, int maxIterations,
+    const StopFlag *stop, bool julia, double cx, double cy)
+{
+    BatchRequest request;
+    request.xs = xs;
+    request.ys = ys;
+    request.results = results;
+    request.count = count;
+    request.maxIterations = maxIterations;
+    request.exponent = N;
+    request.formula = F;
+    request.julia = julia;
+    request.cx = cx;
+    request.cy = cy;
+    request.stop = stop;
+    return iterateBatch(request);
+}
+
 } // namespace
+
+double CalculationMethod::calculate(double x, double y, int maxIterations, const StopFlag *) const
+{
+    return (*this)(x, y, maxIterations);
+}
+
+bool CalculationMethod::calculateBatch(const double *xs, const double *ys, double *results,
+    int count, int maxIterations, const StopFlag *stop) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (stopRequested(stop))
+            return false;
+        results[i] = calculate(xs[i], ys[i], maxIterations, stop);
+    }
+    return !stopRequested(stop);
+}
 
 template<Formula F>
 double MandelbrotCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateReal<F>(x, y, x, y, exponent, maxIterations);
+    return iterateReal<F>(x, y, x, y, exponent, maxIterations, nullptr);
+}
+
+template<Formula F>
+double MandelbrotCalculationMethod<F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateReal<F>(x, y, x, y, exponent, maxIterations, stop);
 }
 
 template<Formula F>
 double JuliaCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations);
+    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations, nullptr);
+}
+
+template<Formula F>
+double JuliaCalculationMethod<F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations, stop);
 }
 
 template<int N, Formula F>
 double MandelbrotFastCalculationMethod<N, F>::operator()(
     double x, double y, int maxIterations) const
 {
-    return iterateFast<N, F>(x, y, x, y, maxIterations);
+    return iterateFast<N, F>(x, y, x, y, maxIterations, nullptr);
+}
+
+template<int N, Formula F>
+double MandelbrotFastCalculationMethod<N, F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateFast<N, F>(x, y, x, y, maxIterations, stop);
+}
+
+template<int N, Formula F>
+bool MandelbrotFastCalculationMethod<N, F>::calculateBatch(const double *xs, const double *ys,
+    double *results, int count, int maxIterations, const StopFlag *stop) const
+{
+    return batchFast<N, F>(xs, ys, results, count, maxIterations, stop, false, 0.0, 0.0);
 }
 
 template<int N, Formula F>
 double JuliaFastCalculationMethod<N, F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateFast<N, F>(x, y, cx, cy, maxIterations);
+    return iterateFast<N, F>(x, y, cx, cy, maxIterations, nullptr);
+}
+
+template<int N, Formula F>
+double JuliaFastCalculationMethod<N, F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateFast<N, F>(x, y, cx, cy, maxIterations, stop);
+}
+
+template<int N, Formula F>
+bool JuliaFastCalculationMethod<N, F>::calculateBatch(const double *xs, const double *ys,
+    double *results, int count, int maxIterations, const StopFlag *stop) const
+{
+    return batchFast<N, F>(xs, ys, results, count, maxIterations, stop, true, cx, cy);
 }
 
 #define ZORUVOR_INSTANTIATE_METHODS(F)                                                             \
