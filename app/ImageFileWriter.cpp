@@ -1,16 +1,11 @@
 #include "app/ImageFileWriter.h"
 
+#include "engine/PngWriter.h"
+
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QImageWriter>
 #include <QSaveFile>
-
-// The multi-threaded PNG encoder of the engine plugs in here as soon as its
-// header exists; until then PNG goes through the platform's image writer.
-#if __has_include("engine/PngWriter.h")
-#include "engine/PngWriter.h"
-#define ZORUVOR_HAS_PNG_WRITER 1
-#endif
 
 namespace {
 
@@ -136,12 +131,10 @@ ImageFileWriter::Result ImageFileWriter::write(const QImage &image, const Target
 
     bool encoded = false;
     QString encoderError;
-#ifdef ZORUVOR_HAS_PNG_WRITER
     if (target.format == "png") {
+        // The engine's encoder compresses on all cores.
         encoded = writePng(image, &device, cancel, progress, &encoderError);
-    } else
-#endif
-    {
+    } else {
         QImageWriter writer(&device, target.format);
         if (target.quality >= 0)
             writer.setQuality(target.quality);

@@ -154,13 +154,16 @@ private slots:
 
     void cancelLeavesNoPartialFile_data()
     {
+        QTest::addColumn<QByteArray>("format");
         QTest::addColumn<bool>("beforeStart");
-        QTest::newRow("before the start") << true;
-        QTest::newRow("while writing") << false;
+        QTest::newRow("before the start") << QByteArray("bmp") << true;
+        QTest::newRow("while writing a bitmap") << QByteArray("bmp") << false;
+        QTest::newRow("while writing a PNG") << QByteArray("png") << false;
     }
 
     void cancelLeavesNoPartialFile()
     {
+        QFETCH(QByteArray, format);
         QFETCH(bool, beforeStart);
         std::atomic<bool> cancel {beforeStart};
         int reports = 0;
@@ -171,8 +174,8 @@ private slots:
             if (percent >= 0 && percent < 100)
                 cancel = true;
         };
-        const QImage picture = noisyPicture(300, 200);
-        QCOMPARE(ImageFileWriter::write(picture, {m_old, "bmp"}, &cancel, progress),
+        const QImage picture = noisyPicture(600, 400);
+        QCOMPARE(ImageFileWriter::write(picture, {m_old, format}, &cancel, progress),
             ImageFileWriter::Result::Cancelled);
         QCOMPARE(reports > 0, !beforeStart);
         QCOMPARE(contents(m_old), QByteArray("the old picture"));
