@@ -570,8 +570,13 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::openWebGallery()
 {
-    QDesktopServices::openUrl(
-        QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath))));
+    const QUrl url
+        = QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath)));
+    // Without a browser nothing would happen at all.
+    if (!QDesktopServices::openUrl(url)) {
+        ulk::Dialogs::information(this, tr("Visit Web Gallery"),
+            tr("No web browser could be started. The web gallery is at %1").arg(url.toString()));
+    }
 }
 
 // Document commands.
