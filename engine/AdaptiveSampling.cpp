@@ -96,18 +96,6 @@ int iterationLimit(const CalculationSettings &settings, const Position &position
     return iterationLimit(settings.depth, position.zoom);
 }
 
-bool samplesDiffer(double p, double q, double threshold)
-{
-    // Written so that a NaN in either value keeps hi = p, lo = q.
-    double hi = p;
-    double lo = q;
-    if (q > p) {
-        hi = q;
-        lo = p;
-    }
-    return (lo == 0.0 && hi != 0.0) || hi - lo > threshold;
-}
-
 void calculatePreview(
     const Input &input, const Output &output, const CalculationMethod *method, int maxIterations)
 {

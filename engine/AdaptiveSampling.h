@@ -75,7 +75,17 @@ bool sampleWindow(const Input &input, const Output &output, const CalculationMet
     int maxIterations, double threshold, const StopFlag *stop = nullptr);
 
 // The difference test of a coarse pair; p is the left or upper sample.
-bool samplesDiffer(double p, double q, double threshold);
+inline bool samplesDiffer(double p, double q, double threshold)
+{
+    // Written so that a NaN in either value keeps hi = p, lo = q.
+    double hi = p;
+    double lo = q;
+    if (q > p) {
+        hi = q;
+        lo = p;
+    }
+    return (lo == 0.0 && hi != 0.0) || hi - lo > threshold;
+}
 
 } // namespace ZoruvorMath
 

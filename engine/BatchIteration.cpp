@@ -37,9 +37,18 @@ inline std::uint64_t bitsOf(double v)
 // it for a cycle gives the right result, 0.0.
 constexpr std::uint64_t NothingSaved = 0x7ff8dead0000beefull;
 
-// Iterations between two looks at the lanes' saved values (and the stop
-// flag). A cycle is found at most a few blocks late.
-constexpr std::int64_t BlockIterations = 32;
+inline double doubleOf(std::uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Iterations between two looks at the lanes' saved states (and the stop
+// flag), and between a lane's first two savings; the interval then grows by
+// half each time, so a cycle is found soon after it has begun, however long.
+constexpr std::int64_t BlockIterations = 16;
+constexpr std::int64_t FirstInterval = 16;
 
 } // namespace batch
 } // namespace ZoruvorMath
@@ -127,20 +136,26 @@ bool iterateKernel(const BatchRequest &rq)
     HWY_ALIGN double laneCx[MaxTotal];
     HWY_ALIGN double laneCy[MaxTotal];
     HWY_ALIGN double laneR2[MaxTotal];
+    // The cycle watch: the saved state (bit patterns), the lane's next
+    // saving time and its current interval (whole numbers in doubles).
+    HWY_ALIGN double savedX[MaxTotal];
+    HWY_ALIGN double savedY[MaxTotal];
+    HWY_ALIGN double saveAt[MaxTotal];
+    HWY_ALIGN double interval[MaxTotal];
     int laneIndex[MaxTotal];
     std::int64_t laneStart[MaxTotal];
-    std::int64_t laneSaveAt[MaxTotal];
-    std::int64_t laneInterval[MaxTotal];
-    std::uint64_t savedX[MaxTotal];
-    std::uint64_t savedY[MaxTotal];
 
+    const double nothingSaved = batch::doubleOf(batch::NothingSaved);
     int next = 0;
     int active = 0;
     std::int64_t it = 0;
 
-    // A lane without a point iterates z = 0, C = 0, which stays 0 for ever
-    // and never escapes.
+    // A lane without a point iterates z = 0, C = 0, which stays 0 for ever,
+    // never escapes and is never saved.
     auto assign = [&](size_t lane) {
+        savedX[lane] = nothingSaved;
+        savedY[lane] = nothingSaved;
+        interval[lane] = double(batch::FirstInterval);
         if (next < rq.count) {
             const double x = rq.xs[next];
             const double y = rq.ys[next];
@@ -150,10 +165,7 @@ bool iterateKernel(const BatchRequest &rq)
             laneCx[lane] = Julia ? rq.cx : x;
             laneCy[lane] = Julia ? rq.cy : y;
             laneStart[lane] = it;
-            laneSaveAt[lane] = it + 1;
-            laneInterval[lane] = batch::BlockIterations;
-            savedX[lane] = batch::NothingSaved;
-            savedY[lane] = batch::NothingSaved;
+            saveAt[lane] = double(it + 1);
             ++active;
         } else {
             laneIndex[lane] = -1;
@@ -161,6 +173,7 @@ bool iterateKernel(const BatchRequest &rq)
             laneY[lane] = 0.0;
             laneCx[lane] = 0.0;
             laneCy[lane] = 0.0;
+            saveAt[lane] = std::numeric_limits<double>::infinity();
         }
     };
     auto finish = [&](size_t lane, double value) {
@@ -182,7 +195,7 @@ bool iterateKernel(const BatchRequest &rq)
 
     // Two groups of lanes in named registers (arrays of vectors end up in
     // memory with some compilers).
-    V x0, x1, y0, y1, cx0, cx1, cy0, cy1;
+    V x0, x1, y0, y1, cx0, cx1, cy0, cy1, sx0, sx1, sy0, sy1, sa0, sa1, iv0, iv1;
 #define ZORUVOR_LOAD_LANES()                                                                       \
     do {                                                                                           \
         x0 = hn::Load(d, laneX);                                                                   \
@@ -193,6 +206,14 @@ bool iterateKernel(const BatchRequest &rq)
         cx1 = hn::Load(d, laneCx + lanes);                                                         \
         cy0 = hn::Load(d, laneCy);                                                                 \
         cy1 = hn::Load(d, laneCy + lanes);                                                         \
+        sx0 = hn::Load(d, savedX);                                                                 \
+        sx1 = hn::Load(d, savedX + lanes);                                                         \
+        sy0 = hn::Load(d, savedY);                                                                 \
+        sy1 = hn::Load(d, savedY + lanes);                                                         \
+        sa0 = hn::Load(d, saveAt);                                                                 \
+        sa1 = hn::Load(d, saveAt + lanes);                                                         \
+        iv0 = hn::Load(d, interval);                                                               \
+        iv1 = hn::Load(d, interval + lanes);                                                       \
     } while (false)
 #define ZORUVOR_STORE_STATE()                                                                      \
     do {                                                                                           \
@@ -200,10 +221,27 @@ bool iterateKernel(const BatchRequest &rq)
         hn::Store(x1, d, laneX + lanes);                                                           \
         hn::Store(y0, d, laneY);                                                                   \
         hn::Store(y1, d, laneY + lanes);                                                           \
+        hn::Store(sx0, d, savedX);                                                                 \
+        hn::Store(sx1, d, savedX + lanes);                                                         \
+        hn::Store(sy0, d, savedY);                                                                 \
+        hn::Store(sy1, d, savedY + lanes);                                                         \
+        hn::Store(sa0, d, saveAt);                                                                 \
+        hn::Store(sa1, d, saveAt + lanes);                                                         \
+        hn::Store(iv0, d, interval);                                                               \
+        hn::Store(iv1, d, interval + lanes);                                                       \
     } while (false)
     ZORUVOR_LOAD_LANES();
 
+    const double logD = logOfExponent(N);
     const V escape = hn::Set(d, EscapeRadius2);
+    const V half = hn::Set(d, 0.5);
+    const hn::RebindToUnsigned<decltype(d)> du;
+    // Bit for bit, so that -0.0 differs from 0.0 and a NaN can match.
+    auto sameState = [&](V x, V y, V sx, V sy) {
+        return hn::RebindMask(d,
+            hn::And(hn::Eq(hn::BitCast(du, x), hn::BitCast(du, sx)),
+                hn::Eq(hn::BitCast(du, y), hn::BitCast(du, sy))));
+    };
     std::int64_t limitAt = nextLimit();
 
     while (active > 0) {
@@ -232,7 +270,7 @@ bool iterateKernel(const BatchRequest &rq)
                         const int n = int(it - laneStart[lane]);
                         finish(lane,
                             calculateResult(
-                                maxIterations, maxIterations - n, laneR2[lane], double(N)));
+                                maxIterations, maxIterations - n, laneR2[lane], double(N), logD));
                     }
                 }
                 ZORUVOR_LOAD_LANES();
@@ -262,27 +300,29 @@ bool iterateKernel(const BatchRequest &rq)
             // A lane back at exactly a state it had before is periodic and
             // can never escape. States are saved at growing intervals, so a
             // cycle of any length is found once it has begun.
-            ZORUVOR_STORE_STATE();
-            bool changed = false;
-            for (size_t lane = 0; lane < total; ++lane) {
-                if (laneIndex[lane] < 0)
-                    continue;
-                const std::uint64_t bx = batch::bitsOf(laneX[lane]);
-                const std::uint64_t by = batch::bitsOf(laneY[lane]);
-                if (bx == savedX[lane] && by == savedY[lane]) {
-                    finish(lane, 0.0);
-                    changed = true;
-                } else if (it >= laneSaveAt[lane]) {
-                    savedX[lane] = bx;
-                    savedY[lane] = by;
-                    laneSaveAt[lane] = it + laneInterval[lane];
-                    laneInterval[lane] *= 2;
+            const auto same = hn::Or(sameState(x0, y0, sx0, sy0), sameState(x1, y1, sx1, sy1));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, same))) {
+                ZORUVOR_STORE_STATE();
+                for (size_t lane = 0; lane < total; ++lane) {
+                    if (laneIndex[lane] >= 0
+                        && batch::bitsOf(laneX[lane]) == batch::bitsOf(savedX[lane])
+                        && batch::bitsOf(laneY[lane]) == batch::bitsOf(savedY[lane]))
+                        finish(lane, 0.0);
                 }
-            }
-            if (changed) {
                 ZORUVOR_LOAD_LANES();
                 limitAt = nextLimit();
             }
+            const V now = hn::Set(d, double(it));
+            const auto save0 = hn::Ge(now, sa0);
+            const auto save1 = hn::Ge(now, sa1);
+            sx0 = hn::IfThenElse(save0, x0, sx0);
+            sy0 = hn::IfThenElse(save0, y0, sy0);
+            sx1 = hn::IfThenElse(save1, x1, sx1);
+            sy1 = hn::IfThenElse(save1, y1, sy1);
+            sa0 = hn::IfThenElse(save0, hn::Add(now, iv0), sa0);
+            sa1 = hn::IfThenElse(save1, hn::Add(now, iv1), sa1);
+            iv0 = hn::IfThenElse(save0, hn::Add(iv0, hn::Mul(iv0, half)), iv0);
+            iv1 = hn::IfThenElse(save1, hn::Add(iv1, hn::Mul(iv1, half)), iv1);
         }
     }
     return true;

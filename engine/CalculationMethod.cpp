@@ -14,8 +14,43 @@ double calculateResult(int maxIterations, int remaining, double r2, double d)
 {
     if (remaining == 0)
         return 0.0;
+    return calculateResult(maxIterations, remaining, r2, d, std::log(d));
+}
+
+double calculateResult(int maxIterations, int remaining, double r2, double, double logD)
+{
+    if (remaining == 0)
+        return 0.0;
     const int n = maxIterations - remaining;
-    return std::sqrt(n + (BailoutLog - std::log(std::log(std::sqrt(r2)))) / std::log(d));
+    return std::sqrt(n + (BailoutLog - std::log(std::log(std::sqrt(r2)))) / logD);
+}
+
+namespace {
+
+// Taken by the library at run time, as calculateResult() takes them: a
+// logarithm folded by the compiler could differ in the last bit.
+double runtimeLog(double d)
+{
+    volatile double v = d;
+    return std::log(v);
+}
+
+struct ExponentLogs
+{
+    double values[7];
+    ExponentLogs()
+    {
+        for (int n = 0; n < 7; ++n)
+            values[n] = runtimeLog(double(n));
+    }
+};
+
+} // namespace
+
+double logOfExponent(int n)
+{
+    static const ExponentLogs logs;
+    return n >= 2 && n <= 6 ? logs.values[n] : runtimeLog(double(n));
 }
 
 namespace {
@@ -78,7 +113,7 @@ inline double iterateFast(
             const double yy = y * y;
             const double r2 = xx + yy;
             if (r2 >= EscapeRadius2)
-                return calculateResult(maxIterations, remaining, r2, 2.0);
+                return calculateResult(maxIterations, remaining, r2, 2.0, logOfExponent(2));
             y = 2.0 * x * y + cy;
             x = xx - yy + cx;
         } else {
@@ -87,7 +122,7 @@ inline double iterateFast(
             double r2;
             calculatePower<N>(px, py, r2);
             if (r2 >= EscapeRadius2)
-                return calculateResult(maxIterations, remaining, r2, double(N));
+                return calculateResult(maxIterations, remaining, r2, double(N), logOfExponent(N));
             x = px + cx;
             y = py + cy;
         }

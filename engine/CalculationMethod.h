@@ -55,6 +55,10 @@ constexpr double EscapeRadius2 = 64.0;
 // The smooth escape value sqrt(n + (BailoutLog - ln ln |z|) / ln d) with
 // n = maxIterations - remaining; 0.0 when no iteration was left (inside).
 double calculateResult(int maxIterations, int remaining, double r2, double d);
+// The same with ln d given (the integer exponents' logarithms are taken once).
+double calculateResult(int maxIterations, int remaining, double r2, double d, double logD);
+// ln 2 to ln 6, as std::log gives them.
+double logOfExponent(int n);
 
 // The fold each formula applies to z before every step.
 template<Formula F>

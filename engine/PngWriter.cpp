@@ -45,7 +45,6 @@ public:
         , rowBytes(size_t(image.width()) * size_t(channels))
         , current(rowBytes)
         , previous(rowBytes)
-        , candidate(rowBytes + 1)
     { }
 
     size_t filteredRowBytes() const { return rowBytes + 1; }
@@ -65,15 +64,33 @@ public:
         const unsigned char *row = current.data();
         const unsigned char *up = previous.data();
 
+        // The five candidates' sums in one pass.
+        std::uint64_t sums[5] = {0, 0, 0, 0, 0};
+        const size_t bpp = size_t(channels);
+        for (size_t i = 0; i < bpp; ++i) {
+            const int x = row[i];
+            const int b = up[i];
+            sums[0] += magnitude(x);
+            sums[1] += magnitude(x);
+            sums[2] += magnitude(x - b);
+            sums[3] += magnitude(x - b / 2);
+            sums[4] += magnitude(x - b);
+        }
+        for (size_t i = bpp; i < rowBytes; ++i) {
+            const int x = row[i];
+            const int a = row[i - bpp];
+            const int b = up[i];
+            const int c = up[i - bpp];
+            sums[0] += magnitude(x);
+            sums[1] += magnitude(x - a);
+            sums[2] += magnitude(x - b);
+            sums[3] += magnitude(x - ((a + b) >> 1));
+            sums[4] += magnitude(x - paeth(a, b, c));
+        }
         unsigned bestType = 0;
-        std::uint64_t bestSum = sumOf(row, rowBytes);
         for (unsigned type = 1; type <= 4; ++type) {
-            filter(type, row, up, candidate.data());
-            const std::uint64_t sum = sumOf(candidate.data(), rowBytes);
-            if (sum < bestSum) {
-                bestSum = sum;
+            if (sums[type] < sums[bestType])
                 bestType = type;
-            }
         }
         const size_t at = out.size();
         out.resize(at + rowBytes + 1);
@@ -109,25 +126,20 @@ private:
         }
     }
 
-    static std::uint64_t sumOf(const unsigned char *bytes, size_t n)
+    // |v| of a filtered byte read as a signed one.
+    static unsigned magnitude(int difference)
     {
-        std::uint64_t sum = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned v = bytes[i];
-            sum += v < 128 ? v : 256 - v;
-        }
-        return sum;
+        const unsigned v = unsigned(difference) & 0xffu;
+        return v < 128 ? v : 256 - v;
     }
 
-    static unsigned char paeth(int a, int b, int c)
+    static int paeth(int a, int b, int c)
     {
-        const int p = a + b - c;
-        const int pa = std::abs(p - a);
-        const int pb = std::abs(p - b);
-        const int pc = std::abs(p - c);
-        if (pa <= pb && pa <= pc)
-            return static_cast<unsigned char>(a);
-        return static_cast<unsigned char>(pb <= pc ? b : c);
+        // |p - a|, |p - b| and |p - c| for p = a + b - c.
+        const int pa = std::abs(b - c);
+        const int pb = std::abs(a - c);
+        const int pc = std::abs(a + b - 2 * c);
+        return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
     }
 
     // Sub, Up, Average and Paeth of the PNG format.
@@ -168,7 +180,6 @@ private:
     const size_t rowBytes;
     std::vector<unsigned char> current;
     std::vector<unsigned char> previous;
-    std::vector<unsigned char> candidate;
     int lastRow = -1;
 };
 
@@ -179,43 +190,66 @@ struct Band
     std::vector<unsigned char> compressed;
     uLong adler = 1;
     uLong length = 0; // filtered bytes
+    // The last DictionaryBytes of the filtered band, which prime the next
+    // band's compressor; set (maybe empty) once the band is filtered.
+    std::vector<unsigned char> tail;
+    bool filtered = false;
     bool done = false;
     bool failed = false;
+};
+
+// Hands a band's filtered tail to the next band.
+struct BandLink
+{
+    std::mutex &mutex;
+    std::condition_variable &changed;
 };
 
 // Filters and deflates one band into band.compressed: a raw deflate stream
 // ending on a byte boundary (sync flush), or with the final block for the
 // last band.
-bool compressBand(
-    const QImage &image, bool alpha, Band &band, bool last, const std::atomic<bool> *cancel)
+bool compressBand(const QImage &image, bool alpha, Band &band, Band *previous, bool last,
+    const std::atomic<bool> *cancel, const BandLink &link)
 {
     RowFilter filter(image, alpha);
     std::vector<unsigned char> data;
     data.reserve(size_t(band.rows) * filter.filteredRowBytes());
-    for (int k = 0; k < band.rows; ++k) {
-        if (cancelled(cancel))
-            return false;
-        filter.appendRow(band.firstRow + k, data);
+    bool complete = true;
+    for (int k = 0; complete && k < band.rows; ++k) {
+        complete = !cancelled(cancel);
+        if (complete)
+            filter.appendRow(band.firstRow + k, data);
     }
+    {
+        // Published even when cut short, so that the next band never waits
+        // for ever.
+        std::lock_guard<std::mutex> lock(link.mutex);
+        const size_t n = std::min<size_t>(data.size(), DictionaryBytes);
+        band.tail.assign(data.end() - std::ptrdiff_t(n), data.end());
+        band.filtered = true;
+        link.changed.notify_all();
+    }
+    if (!complete)
+        return false;
     band.length = uLong(data.size());
     band.adler = adler32(1L, data.data(), uInt(data.size()));
 
-    // What precedes the band, filtered the same way, primes the window.
+    // What precedes the band primes the window; the previous band is taken
+    // before this one and filtered without waiting, so it comes soon.
     std::vector<unsigned char> dictionary;
-    const int before = std::min<int>(band.firstRow,
-        int((DictionaryBytes + filter.filteredRowBytes() - 1) / filter.filteredRowBytes()));
-    for (int y = band.firstRow - before; y < band.firstRow; ++y)
-        filter.appendRow(y, dictionary);
+    if (previous) {
+        std::unique_lock<std::mutex> lock(link.mutex);
+        link.changed.wait(lock, [previous] { return previous->filtered; });
+        dictionary = previous->tail;
+    }
 
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
     // Level and strategy of the common PNG encoders.
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
         return false;
-    if (!dictionary.empty()) {
-        const size_t n = std::min<size_t>(dictionary.size(), DictionaryBytes);
-        deflateSetDictionary(&stream, dictionary.data() + dictionary.size() - n, uInt(n));
-    }
+    if (!dictionary.empty())
+        deflateSetDictionary(&stream, dictionary.data(), uInt(dictionary.size()));
     band.compressed.resize(deflateBound(&stream, uLong(data.size())) + 16);
     stream.next_in = data.data();
     stream.avail_in = uInt(data.size());
@@ -324,6 +358,7 @@ bool writePng(const QImage &source, QIODevice *device, const std::atomic<bool> *
     int written = 0;
     bool stopping = false;
     const int lead = threads * 2;
+    const BandLink link {mutex, changed};
     auto work = [&]() {
         for (;;) {
             int index;
@@ -336,7 +371,9 @@ bool writePng(const QImage &source, QIODevice *device, const std::atomic<bool> *
                 index = nextBand++;
             }
             Band &band = bands[size_t(index)];
-            const bool ok = compressBand(image, alpha, band, index == bandCount - 1, cancel);
+            Band *const previous = index > 0 ? &bands[size_t(index - 1)] : nullptr;
+            const bool ok
+                = compressBand(image, alpha, band, previous, index == bandCount - 1, cancel, link);
             std::lock_guard<std::mutex> lock(mutex);
             band.failed = !ok;
             band.done = true;
@@ -370,7 +407,9 @@ bool writePng(const QImage &source, QIODevice *device, const std::atomic<bool> *
     for (int i = 0; i < bandCount; ++i) {
         Band &band = bands[size_t(i)];
         if (pool.empty()) {
-            band.failed = !compressBand(image, alpha, band, i == bandCount - 1, cancel);
+            Band *const previous = i > 0 ? &bands[size_t(i - 1)] : nullptr;
+            band.failed
+                = !compressBand(image, alpha, band, previous, i == bandCount - 1, cancel, link);
             band.done = true;
         } else {
             std::unique_lock<std::mutex> lock(mutex);

@@ -11,9 +11,10 @@
 #include "engine/ZoruvorServices.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSemaphore>
 #include <QThread>
@@ -56,9 +57,9 @@ double depthFor(int iterations, double zoom)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // No window system: images need only Qt's core and image classes, and
+    // starting a GUI application would cost more than a small render.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zoruvor-render"));
 
     QCommandLineParser parser;
