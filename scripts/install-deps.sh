@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   # building
   cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools qttools5-dev
-  qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev
+  qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev libhwy-dev zlib1g-dev
   # the German interface uses Qt's own German texts too
   qttranslations5-l10n
   # the desktop integration and its checks
