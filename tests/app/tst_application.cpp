@@ -238,9 +238,9 @@ private slots:
             second.setArguments({QStringLiteral("--run-main")});
             second.start();
             // The licence dialog's own loop runs meanwhile.
-            QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000);
+            (void)QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000);
             secondExit = second.exitCode();
-            QTest::qWaitFor([&] { return handedOver > 0; }, 5000);
+            (void)QTest::qWaitFor([&] { return handedOver > 0; }, 5000);
             QCoreApplication::processEvents();
             windowsWhileAsked = app->mainWindows().size();
             return int(QDialog::Accepted);
