@@ -175,7 +175,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    TaskManager manager(workers > 0 ? workers : QThread::idealThreadCount());
+    // Nothing here to keep responsive: the workers run at normal priority.
+    TaskManager manager(workers > 0 ? workers : QThread::idealThreadCount(), TaskManager::Normal);
     ZoruvorServices::setTaskManager(&manager);
     QImage image;
     {
