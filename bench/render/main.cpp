@@ -20,6 +20,9 @@
 #include <QThread>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 
 namespace {
@@ -57,6 +60,13 @@ double depthFor(int iterations, double zoom)
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // A fresh process would spend much of its one render growing the heap
+    // page by page and mapping and unmapping strip buffers; a long-running
+    // program has its heap grown by then. Grow it in large steps instead.
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     // No window system: images need only Qt's core and image classes, and
     // starting a GUI application would cost more than a small render.
     QCoreApplication app(argc, argv);
