@@ -90,7 +90,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption depthOption(
         QStringLiteral("depth"), QStringLiteral("Calculation depth."), QStringLiteral("d"));
     const QCommandLineOption documentOption(QStringLiteral("document"),
-        QStringLiteral("Render this document (.smx) instead."), QStringLiteral("file"));
+        QStringLiteral("Render the fractal, position and colours of this document (.smx)."),
+        QStringLiteral("file"));
     const QCommandLineOption sizeOption(QStringLiteral("size"),
         QStringLiteral("Image size (default 1920x1080)."), QStringLiteral("WxH"));
     const QCommandLineOption workersOption(QStringLiteral("workers"),
@@ -126,11 +127,15 @@ int main(int argc, char *argv[])
             return failWith(QStringLiteral("%1: %2").arg(file.fileName(), model.errorString()));
         type = model.zoruvorType();
         position = model.position();
-        gradient = model.gradient();
-        background = model.backgroundColor();
-        mapping = model.colorMapping();
-        calculation = model.generatorSettings();
-        view = model.viewSettings();
+        // A document without colours of its own shows the default ones.
+        if (!model.gradient().isEmpty()) {
+            gradient = model.gradient();
+            mapping = model.colorMapping();
+        }
+        if (model.backgroundColor().isValid())
+            background = model.backgroundColor();
+        // Depth, detail and anti-aliasing stay the program's defaults (a
+        // document does not carry them), unless given below.
     }
     if (parser.isSet(centerOption)) {
         double x = 0.0, y = 0.0;
