@@ -279,7 +279,7 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
             // column, which each computes with the same bits; only one of
             // them copies it into the strip.
             const std::unique_ptr<double[]> own(
-                new (std::nothrow) double[size_t(rows) * size_t(part.width)]());
+                new (std::nothrow) double[size_t(rows) * size_t(part.width)]);
             complete = bool(own);
             if (own) {
                 ZoruvorMath::Output output;

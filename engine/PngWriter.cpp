@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -28,6 +30,8 @@ constexpr int DictionaryBytes = 32768;
 // little of the ratio, and there are a few bands per core to share out.
 constexpr qint64 MinBandBytes = 128 * 1024;
 constexpr int BandsPerThread = 4;
+// Room before a band's deflate stream for the zlib header.
+constexpr size_t CompressedFront = 2;
 
 bool cancelled(const std::atomic<bool> *cancel)
 {
@@ -49,8 +53,8 @@ public:
 
     size_t filteredRowBytes() const { return rowBytes + 1; }
 
-    // Appends row y, filtered against row y - 1, to out.
-    void appendRow(int y, std::vector<unsigned char> &out)
+    // Writes row y, filtered against row y - 1, to out (filteredRowBytes()).
+    void writeRow(int y, unsigned char *out)
     {
         if (y == lastRow + 1 && lastRow >= 0) {
             current.swap(previous);
@@ -92,13 +96,11 @@ public:
             if (sums[type] < sums[bestType])
                 bestType = type;
         }
-        const size_t at = out.size();
-        out.resize(at + rowBytes + 1);
-        out[at] = static_cast<unsigned char>(bestType);
+        out[0] = static_cast<unsigned char>(bestType);
         if (bestType == 0)
-            std::memcpy(out.data() + at + 1, row, rowBytes);
+            std::memcpy(out + 1, row, rowBytes);
         else
-            filter(bestType, row, up, out.data() + at + 1);
+            filter(bestType, row, up, out + 1);
     }
 
 private:
@@ -187,7 +189,11 @@ struct Band
 {
     int firstRow = 0;
     int rows = 0;
-    std::vector<unsigned char> compressed;
+    // The band's deflate stream at offset CompressedFront, with room for
+    // the zlib header before it and the checksum after it (not zeroed:
+    // every byte sent is written first).
+    std::unique_ptr<unsigned char[]> compressed;
+    size_t compressedSize = 0;
     uLong adler = 1;
     uLong length = 0; // filtered bytes
     // The last DictionaryBytes of the filtered band, which prime the next
@@ -212,27 +218,29 @@ bool compressBand(const QImage &image, bool alpha, Band &band, Band *previous, b
     const std::atomic<bool> *cancel, const BandLink &link)
 {
     RowFilter filter(image, alpha);
-    std::vector<unsigned char> data;
-    data.reserve(size_t(band.rows) * filter.filteredRowBytes());
-    bool complete = true;
+    const size_t size = size_t(band.rows) * filter.filteredRowBytes();
+    const std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[size]);
+    bool complete = bool(data);
     for (int k = 0; complete && k < band.rows; ++k) {
         complete = !cancelled(cancel);
         if (complete)
-            filter.appendRow(band.firstRow + k, data);
+            filter.writeRow(band.firstRow + k, data.get() + size_t(k) * filter.filteredRowBytes());
     }
     {
         // Published even when cut short, so that the next band never waits
         // for ever.
         std::lock_guard<std::mutex> lock(link.mutex);
-        const size_t n = std::min<size_t>(data.size(), DictionaryBytes);
-        band.tail.assign(data.end() - std::ptrdiff_t(n), data.end());
+        if (complete) {
+            const size_t n = std::min<size_t>(size, DictionaryBytes);
+            band.tail.assign(data.get() + size - n, data.get() + size);
+        }
         band.filtered = true;
         link.changed.notify_all();
     }
     if (!complete)
         return false;
-    band.length = uLong(data.size());
-    band.adler = adler32(1L, data.data(), uInt(data.size()));
+    band.length = uLong(size);
+    band.adler = adler32(1L, data.get(), uInt(size));
 
     // What precedes the band primes the window; the previous band is taken
     // before this one and filtered without waiting, so it comes soon.
@@ -250,14 +258,19 @@ bool compressBand(const QImage &image, bool alpha, Band &band, Band *previous, b
         return false;
     if (!dictionary.empty())
         deflateSetDictionary(&stream, dictionary.data(), uInt(dictionary.size()));
-    band.compressed.resize(deflateBound(&stream, uLong(data.size())) + 16);
-    stream.next_in = data.data();
-    stream.avail_in = uInt(data.size());
-    stream.next_out = band.compressed.data();
-    stream.avail_out = uInt(band.compressed.size());
+    const size_t bound = deflateBound(&stream, uLong(size)) + 16;
+    band.compressed.reset(new (std::nothrow) unsigned char[CompressedFront + bound + 4]);
+    if (!band.compressed) {
+        deflateEnd(&stream);
+        return false;
+    }
+    stream.next_in = data.get();
+    stream.avail_in = uInt(size);
+    stream.next_out = band.compressed.get() + CompressedFront;
+    stream.avail_out = uInt(bound);
     const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool ok = last ? result == Z_STREAM_END : (result == Z_OK && stream.avail_in == 0);
-    band.compressed.resize(band.compressed.size() - stream.avail_out);
+    band.compressedSize = bound - stream.avail_out;
     deflateEnd(&stream);
     return ok;
 }
@@ -423,19 +436,22 @@ bool writePng(const QImage &source, QIODevice *device, const std::atomic<bool> *
             failure = tr("The picture could not be compressed.");
             break;
         }
-        std::vector<unsigned char> &data = band.compressed;
-        if (i == 0)
-            data.insert(data.begin(), zlibHeader, zlibHeader + 2);
+        unsigned char *data = band.compressed.get() + CompressedFront;
+        size_t size = band.compressedSize;
+        if (i == 0) {
+            data -= 2;
+            size += 2;
+            std::memcpy(data, zlibHeader, 2);
+        }
         if (i == bandCount - 1) {
             adler = adler32_combine(adler, band.adler, z_off_t(band.length));
-            unsigned char check[4];
-            qToBigEndian<quint32>(quint32(adler), check);
-            data.insert(data.end(), check, check + 4);
+            qToBigEndian<quint32>(quint32(adler), data + size);
+            size += 4;
         } else {
             adler = adler32_combine(adler, band.adler, z_off_t(band.length));
         }
-        const bool ok = out.write("IDAT", data.data(), data.size());
-        std::vector<unsigned char>().swap(data);
+        const bool ok = out.write("IDAT", data, size);
+        band.compressed.reset();
         {
             std::lock_guard<std::mutex> lock(mutex);
             written = i + 1;

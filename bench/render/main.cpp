@@ -20,6 +20,9 @@
 #include <QThread>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 
 namespace {
@@ -57,6 +60,13 @@ double depthFor(int iterations, double zoom)
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // A fresh process would spend much of its one render growing the heap
+    // page by page and mapping and unmapping strip buffers; a long-running
+    // program has its heap grown by then. Grow it in large steps instead.
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     // No window system: images need only Qt's core and image classes, and
     // starting a GUI application would cost more than a small render.
     QCoreApplication app(argc, argv);
@@ -80,7 +90,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption depthOption(
         QStringLiteral("depth"), QStringLiteral("Calculation depth."), QStringLiteral("d"));
     const QCommandLineOption documentOption(QStringLiteral("document"),
-        QStringLiteral("Render this document (.smx) instead."), QStringLiteral("file"));
+        QStringLiteral("Render the fractal, position and colours of this document (.smx)."),
+        QStringLiteral("file"));
     const QCommandLineOption sizeOption(QStringLiteral("size"),
         QStringLiteral("Image size (default 1920x1080)."), QStringLiteral("WxH"));
     const QCommandLineOption workersOption(QStringLiteral("workers"),
@@ -116,11 +127,15 @@ int main(int argc, char *argv[])
             return failWith(QStringLiteral("%1: %2").arg(file.fileName(), model.errorString()));
         type = model.zoruvorType();
         position = model.position();
-        gradient = model.gradient();
-        background = model.backgroundColor();
-        mapping = model.colorMapping();
-        calculation = model.generatorSettings();
-        view = model.viewSettings();
+        // A document without colours of its own shows the default ones.
+        if (!model.gradient().isEmpty()) {
+            gradient = model.gradient();
+            mapping = model.colorMapping();
+        }
+        if (model.backgroundColor().isValid())
+            background = model.backgroundColor();
+        // Depth, detail and anti-aliasing stay the program's defaults (a
+        // document does not carry them), unless given below.
     }
     if (parser.isSet(centerOption)) {
         double x = 0.0, y = 0.0;
@@ -175,7 +190,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    TaskManager manager(workers > 0 ? workers : QThread::idealThreadCount());
+    // Nothing here to keep responsive: the workers run at normal priority.
+    TaskManager manager(workers > 0 ? workers : QThread::idealThreadCount(), TaskManager::Normal);
     ZoruvorServices::setTaskManager(&manager);
     QImage image;
     {

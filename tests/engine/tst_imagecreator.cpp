@@ -582,6 +582,12 @@ void TestImageCreator::picturesMatchPlainPath_data()
                                   << size;
     QTest::newRow("deep view") << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330)
                                << 4.0 << 0.0 << 5000 << size;
+    // The two views of the speed comparisons, at their size.
+    QTest::newRow("default view, 1920x1080")
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080);
+    QTest::newRow("deep view, 1920x1080")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << QSize(1920, 1080);
     QTest::newRow("default view, 20000 iterations, odd size")
         << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187);
     QTest::newRow("julia 3 conjugate, turned")
