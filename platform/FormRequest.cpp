@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -26,9 +27,8 @@ void setRequestPolicies(QNetworkRequest &request)
 
 // A connection that failed or broke off leaves at best part of a body;
 // an answer of the server with an error status is still its answer.
-bool brokenTransfer(QNetworkReply *reply)
+bool brokenTransfer(QNetworkReply::NetworkError error)
 {
-    const QNetworkReply::NetworkError error = reply->error();
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
@@ -86,13 +86,18 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
     if (!reply)
         return QByteArray();
     maxBytes = qMax<qint64>(0, maxBytes);
+    // The loop below runs timers and network events, and whoever owns the
+    // reply or its manager may delete either meanwhile.
+    const QPointer<QNetworkReply> guard(reply);
     QByteArray body;
     bool tooLarge = false;
     bool timedOut = false;
+    bool finished = !reply->isRunning();
+    QNetworkReply::NetworkError error = reply->error();
 
     // Reads what has arrived; one byte past the cap is enough to know.
     auto drain = [&]() {
-        if (tooLarge)
+        if (tooLarge || !guard)
             return;
         const qint64 room = maxBytes - body.size() + 1;
         if (reply->bytesAvailable() > 0 && room > 0)
@@ -105,7 +110,7 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
         }
     };
 
-    if (reply->isRunning()) {
+    if (!finished) {
         // Qt keeps no more than this much unread, so a huge body is refused
         // before it is held whole.
         reply->setReadBufferSize(qBound<qint64>(64 * 1024, maxBytes + 1, 1024 * 1024));
@@ -114,18 +119,38 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &loop, [&]() {
             timedOut = true;
-            reply->abort();
+            if (guard)
+                guard->abort();
             loop.quit();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // The rest of the body is taken at once: the reply may be gone by
+        // the time the loop returns.
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&]() {
+            drain();
+            finished = true;
+            error = reply->error();
+            loop.quit();
+        });
+        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         timer.start(qMax(0, ms));
         drain();
-        if (reply->isRunning() && !tooLarge)
+        if (guard && reply->isRunning() && !tooLarge)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    drain();
-    if (timedOut || tooLarge || brokenTransfer(reply))
+    if (guard) {
+        // The loop also ends when the application quits: what has come so
+        // far is no whole answer.
+        if (reply->isRunning()) {
+            timedOut = true;
+            reply->abort();
+        }
+        drain();
+        finished = true;
+        error = reply->error();
+    }
+    // A reply deleted before it finished brought no whole answer.
+    if (!finished || timedOut || tooLarge || brokenTransfer(error))
         return QByteArray();
     return body;
 }

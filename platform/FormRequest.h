@@ -44,8 +44,8 @@ bool isWebUrl(const QUrl &url);
 // aborted. The body is read as it arrives, at most maxBytes (counted after
 // decompression): a longer body aborts the reply. Returns the body, or an
 // empty array after a time-out, an oversized body, a connection that failed
-// or broke off, or a null reply. A server's error page is returned as it
-// stands. The
+// or broke off, a null reply, or a reply deleted (with its manager, say)
+// during the wait. A server's error page is returned as it stands. The
 // body is consumed from the reply; the caller still owns and disposes of
 // the reply (deleteLater()).
 QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes);

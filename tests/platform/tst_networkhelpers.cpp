@@ -231,6 +231,31 @@ private slots:
         reply->deleteLater();
     }
 
+    // Timers and network events run during the wait: a sender may dispose
+    // of the reply, or of its manager, before the wait returns.
+    void replyGoneDuringTheWait_data()
+    {
+        QTest::addColumn<bool>("managerGoes");
+        QTest::newRow("manager destroyed") << true;
+        QTest::newRow("reply deleted") << false;
+    }
+
+    void replyGoneDuringTheWait()
+    {
+        QFETCH(bool, managerGoes);
+        LocalServer server(LocalServer::Hang);
+        QVERIFY(server.start());
+        auto *manager = new QNetworkAccessManager;
+        QPointer<QNetworkReply> reply = postTo(*manager, server.url());
+        QObject *victim = managerGoes ? static_cast<QObject *>(manager) : reply.data();
+        connect(&server, &QTcpServer::newConnection, victim,
+            [victim]() { QTimer::singleShot(50, victim, [victim]() { delete victim; }); });
+        QCOMPARE(ulk::waitForReplyBody(reply, 20000, 1024), QByteArray());
+        QVERIFY(!reply);
+        if (!managerGoes)
+            delete manager;
+    }
+
     void oversizedReplyGivesNothing_data()
     {
         QTest::addColumn<int>("mode");
