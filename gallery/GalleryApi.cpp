@@ -311,10 +311,7 @@ QNetworkReply *postUpload(QNetworkAccessManager *manager, const QUrl &url, QHttp
         delete body;
         return nullptr;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = manager->post(request, body);
+    QNetworkReply *reply = manager->post(ulk::makeUploadRequest(url), body);
     body->setParent(reply);
     return reply;
 }

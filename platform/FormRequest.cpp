@@ -25,6 +25,15 @@ void setRequestPolicies(QNetworkRequest &request)
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 }
 
+// Left to itself Qt asks for gzip and inflates a compressed body whole as
+// it arrives, before any reader can hold it to a size cap: a megabyte can
+// become a gigabyte. Asked this way, a server sends the body as it is, and
+// one compressed all the same reaches the reader unread, within the cap.
+void askForPlainBody(QNetworkRequest &request)
+{
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
 // A connection that failed or broke off leaves at best part of a body;
 // an answer of the server with an error status is still its answer.
 bool brokenTransfer(QNetworkReply::NetworkError error)
@@ -51,6 +60,9 @@ QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHea
 {
     QNetworkRequest request(url);
     setRequestPolicies(request);
+    // Ahead of the form headers: Qt moves Content-Length to the end of the
+    // list when it sends, and the form headers stay together in their order.
+    askForPlainBody(request);
     if (headers == FormHeaders::Browser) {
         request.setRawHeader("User-Agent",
             "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:6.0.1) Gecko/20100101 Firefox/6.0.1");
@@ -71,7 +83,13 @@ QNetworkRequest makeGetRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
     setRequestPolicies(request);
+    askForPlainBody(request);
     return request;
+}
+
+QNetworkRequest makeUploadRequest(const QUrl &url)
+{
+    return makeGetRequest(url);
 }
 
 bool isWebUrl(const QUrl &url)

@@ -30,11 +30,19 @@ enum class FormHeaders {
 };
 
 // A POST request for a form body. TLS errors are never ignored, and no
-// redirect is followed, since these requests carry credentials.
+// redirect is followed, since these requests carry credentials. Every
+// request here also asks for an uncompressed body ("Accept-Encoding:
+// identity", ahead of the headers above): Qt would otherwise inflate a
+// compressed body whole, past any size cap.
 QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHeaders headers);
 
-// A plain GET request with no header of its own and no redirect followed.
+// A plain GET request with no header of its own but the one asking for an
+// uncompressed body, and no redirect followed.
 QNetworkRequest makeGetRequest(const QUrl &url);
+
+// The request of a multipart POST (the network layer adds its content
+// type): as a GET request, no redirect and an uncompressed answer.
+QNetworkRequest makeUploadRequest(const QUrl &url);
 
 // True for an http or https address, the only ones the gallery code sends to.
 bool isWebUrl(const QUrl &url);

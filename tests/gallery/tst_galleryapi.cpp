@@ -184,6 +184,8 @@ private slots:
                 QVERIFY2(at > last, qPrintable(name + " out of order: " + names.join(',')));
                 last = at;
             }
+            // Together, with no other header among them.
+            QCOMPARE(names.mid(names.indexOf("User-Agent"), order.size()), order);
             QCOMPARE(server.header("User-Agent"),
                 QByteArray("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:6.0.1) Gecko/20100101 "
                            "Firefox/6.0.1"));
