@@ -18,6 +18,8 @@
 #include <QXmlResultItems>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace GalleryApi {
 
@@ -115,15 +117,22 @@ public:
 
     // The string value of a record's child, as the query gives it. The
     // values are read as strings, not serialised, so "&" or "<" in a value
-    // arrive as they are.
+    // arrive as they are. Each field's query is compiled once per reply and
+    // then only refocused: compiling it anew for every record made a reply
+    // at the record cap take seconds on the window's thread.
     QString rawField(const QXmlItem &record, const QString &query)
     {
-        QXmlQuery xmlQuery(m_names);
-        prepare(xmlQuery);
-        xmlQuery.setFocus(record);
-        xmlQuery.setQuery(query);
+        std::unique_ptr<QXmlQuery> &xmlQuery = m_fieldQueries[query];
+        if (!xmlQuery) {
+            xmlQuery = std::make_unique<QXmlQuery>(m_names);
+            prepare(*xmlQuery);
+            xmlQuery->setFocus(record);
+            xmlQuery->setQuery(query);
+        } else {
+            xmlQuery->setFocus(record);
+        }
         QStringList values;
-        if (!xmlQuery.isValid() || !xmlQuery.evaluateTo(&values))
+        if (!xmlQuery->isValid() || !xmlQuery->evaluateTo(&values))
             return QString();
         return values.join(QLatin1Char(' '));
     }
@@ -163,6 +172,7 @@ private:
     QXmlNamePool m_names;
     SilentMessageHandler m_silent;
     QHash<QString, QString> m_bound;
+    std::map<QString, std::unique_ptr<QXmlQuery>> m_fieldQueries;
     int m_records = 0;
 };
 
