@@ -36,4 +36,21 @@ void readPicturesAtTheCap(benchmark::State &state)
 }
 BENCHMARK(readPicturesAtTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A category list at the cap: each category's albums are a query of their own.
+void readCategoriesAtTheCap(benchmark::State &state)
+{
+    QByteArray body = "<cpg>";
+    for (int i = 0; i < NetworkTimeouts::MaxRecordsPerReply / 2; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        body += "<cat><name>c" + n + "</name><id>" + n + "</id><album><name>a" + n + "</name><id>"
+            + n + "</id></album></cat>";
+    }
+    body += "</cpg>";
+    for (auto _ : state) {
+        const auto categories = GalleryApi::readCategories(body);
+        benchmark::DoNotOptimize(categories.size());
+    }
+}
+BENCHMARK(readCategoriesAtTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

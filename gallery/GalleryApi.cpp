@@ -108,31 +108,17 @@ public:
     void forEachRecord(const QXmlItem &record, const QString &query,
         const std::function<bool(const QXmlItem &)> &visit)
     {
-        QXmlQuery xmlQuery(m_names);
-        prepare(xmlQuery);
-        xmlQuery.setFocus(record);
-        xmlQuery.setQuery(query);
-        run(xmlQuery, visit);
+        run(focused(record, query), visit);
     }
 
     // The string value of a record's child, as the query gives it. The
     // values are read as strings, not serialised, so "&" or "<" in a value
-    // arrive as they are. Each field's query is compiled once per reply and
-    // then only refocused: compiling it anew for every record made a reply
-    // at the record cap take seconds on the window's thread.
+    // arrive as they are.
     QString rawField(const QXmlItem &record, const QString &query)
     {
-        std::unique_ptr<QXmlQuery> &xmlQuery = m_fieldQueries[query];
-        if (!xmlQuery) {
-            xmlQuery = std::make_unique<QXmlQuery>(m_names);
-            prepare(*xmlQuery);
-            xmlQuery->setFocus(record);
-            xmlQuery->setQuery(query);
-        } else {
-            xmlQuery->setFocus(record);
-        }
+        QXmlQuery &xmlQuery = focused(record, query);
         QStringList values;
-        if (!xmlQuery->isValid() || !xmlQuery->evaluateTo(&values))
+        if (!xmlQuery.isValid() || !xmlQuery.evaluateTo(&values))
             return QString();
         return values.join(QLatin1Char(' '));
     }
@@ -143,6 +129,24 @@ public:
     }
 
 private:
+    // A query relative to a record, compiled once per reply and then only
+    // refocused: compiling it anew for every record made a reply at the
+    // record cap take seconds on the window's thread. A query is never run
+    // again while its own results are being visited.
+    QXmlQuery &focused(const QXmlItem &record, const QString &query)
+    {
+        std::unique_ptr<QXmlQuery> &xmlQuery = m_focusedQueries[query];
+        if (!xmlQuery) {
+            xmlQuery = std::make_unique<QXmlQuery>(m_names);
+            prepare(*xmlQuery);
+            xmlQuery->setFocus(record);
+            xmlQuery->setQuery(query);
+        } else {
+            xmlQuery->setFocus(record);
+        }
+        return *xmlQuery;
+    }
+
     void prepare(QXmlQuery &xmlQuery)
     {
         xmlQuery.setMessageHandler(&m_silent);
@@ -172,7 +176,7 @@ private:
     QXmlNamePool m_names;
     SilentMessageHandler m_silent;
     QHash<QString, QString> m_bound;
-    std::map<QString, std::unique_ptr<QXmlQuery>> m_fieldQueries;
+    std::map<QString, std::unique_ptr<QXmlQuery>> m_focusedQueries;
     int m_records = 0;
 };
 
