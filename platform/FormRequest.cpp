@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 namespace ulk {
@@ -103,7 +104,8 @@ QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes)
 {
     if (!reply)
         return QByteArray();
-    maxBytes = qMax<qint64>(0, maxBytes);
+    // No byte array holds more; a larger cap would overflow the sums below.
+    maxBytes = qBound<qint64>(0, maxBytes, std::numeric_limits<int>::max() - 1);
     // The loop below runs timers and network events, and whoever owns the
     // reply or its manager may delete either meanwhile.
     const QPointer<QNetworkReply> guard(reply);

@@ -198,6 +198,12 @@ private slots:
         QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), QByteArray());
         reply->deleteLater();
         QCOMPARE(ulk::waitForReplyBody(nullptr, 10, 10), QByteArray());
+
+        // No cap worth the name is still a cap, not an overflow.
+        QNetworkReply *uncapped = postTo(manager, server.url());
+        QCOMPARE(ulk::waitForReplyBody(uncapped, 30000, std::numeric_limits<qint64>::max()),
+            QByteArray("<cpg>ok</cpg>"));
+        uncapped->deleteLater();
     }
 
     void failedReplies_data()
