@@ -54,7 +54,8 @@ std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, int ms)
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
+    // A negative time would start no timer at all, and the wait no end.
+    timer.start(qMax(0, ms));
     job->start();
     if (!outcome->finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);

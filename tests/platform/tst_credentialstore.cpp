@@ -135,6 +135,8 @@ private slots:
         QVERIFY(store.readPassword("zoruvor-test", "anna").isNull());
         QVERIFY(!store.writePassword("zoruvor-test", "anna", "never kept anywhere"));
         QVERIFY(service.calls.loadRelaxed() > 0);
+        // A time already past is no reason to wait for ever.
+        QVERIFY(ulk::KeychainCredentialStore(-1).readPassword("zoruvor-test", "anna").isNull());
         QVERIFY(!anyFileHolds("never kept anywhere"));
 
         fake.unregisterService("org.freedesktop.secrets");
