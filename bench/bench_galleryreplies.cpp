@@ -53,4 +53,19 @@ void readCategoriesAtTheCap(benchmark::State &state)
 }
 BENCHMARK(readCategoriesAtTheCap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One start tag with 300000 attributes, 3 MB: Qt's reader would compare
+// each with every other one (minutes); the reply is refused before it.
+void readCrowdedElement(benchmark::State &state)
+{
+    QByteArray body = "<cpg><cat";
+    for (int i = 0; i < 300000; ++i)
+        body += " a" + QByteArray::number(i) + "=''";
+    body += "><name>a</name></cat></cpg>";
+    for (auto _ : state) {
+        const auto categories = GalleryApi::readCategories(body);
+        benchmark::DoNotOptimize(categories.size());
+    }
+}
+BENCHMARK(readCrowdedElement)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

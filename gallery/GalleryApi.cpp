@@ -17,6 +17,7 @@
 #include <QXmlQuery>
 #include <QXmlResultItems>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,14 +75,52 @@ bool isElement(const QXmlItem &item)
     return node.model() && node.model()->kind(node) == QXmlNodeModelIndex::Element;
 }
 
+// Qt's XML reader compares every attribute of an element with every other
+// one, so a start tag with a few hundred thousand of them keeps it busy for
+// minutes. Gallery replies carry next to none: a tag with more than this
+// many quoted values makes the whole reply count as not XML.
+constexpr int MaxAttributesPerElement = 64;
+
+bool hasCrowdedElement(const QByteArray &body)
+{
+    const char *p = body.constData();
+    const char *const end = p + body.size();
+    while (p < end) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p)
+            return false;
+        ++p;
+        // Comments, sections and declarations have no attributes; what
+        // they hold is scanned as text.
+        if (p < end && (*p == '!' || *p == '?'))
+            continue;
+        int values = 0;
+        while (p < end && *p != '>' && *p != '<') {
+            if (*p == '"' || *p == '\'') {
+                const void *close = std::memchr(p + 1, *p, size_t(end - p - 1));
+                if (!close)
+                    return false; // unterminated: the reader refuses it anyway
+                if (++values > MaxAttributesPerElement)
+                    return true;
+                p = static_cast<const char *>(close) + 1;
+            } else {
+                ++p;
+            }
+        }
+    }
+    return false;
+}
+
 // One reply's bytes bound as "xmlDoc" to the queries that read it. A body
-// that is empty or larger than the cap yields no records.
+// that is empty, larger than the cap or with a crowded element yields no
+// records.
 class ReplyQuery
 {
 public:
     explicit ReplyQuery(const QByteArray &body)
         : m_body(body)
-        , m_usable(!body.isEmpty() && body.size() <= NetworkTimeouts::MaxXmlReplyBytes)
+        , m_usable(!body.isEmpty() && body.size() <= NetworkTimeouts::MaxXmlReplyBytes
+              && !hasCrowdedElement(body))
     {
         m_buffer.setBuffer(&m_body);
         m_buffer.open(QIODevice::ReadOnly);

@@ -2,6 +2,7 @@
 // multipart body as a local server receives it, and the reply readers.
 
 #include "gallery/GalleryApi.h"
+#include "platform/NetworkTimeouts.h"
 #include "support/RequestCapture.h"
 
 #include <QHttpMultiPart>
@@ -526,6 +527,19 @@ private slots:
         QByteArray huge
             = "<cpg>" + QByteArray(int(5 * 1024 * 1024), ' ') + "<cat><name>a</name></cat></cpg>";
         QVERIFY(readCategories(huge).isEmpty());
+        // Qt's reader compares each attribute of an element with every
+        // other: this one would keep the window busy for minutes.
+        QByteArray crowded = "<cpg><cat";
+        for (int i = 0; i < 300000; ++i)
+            crowded += " a" + QByteArray::number(i) + "=''";
+        crowded += "><name>a</name></cat></cpg>";
+        QVERIFY(crowded.size() < NetworkTimeouts::MaxXmlReplyBytes);
+        QVERIFY(readCategories(crowded).isEmpty());
+        // A few attributes, a quote in a text and a comment are no crowd.
+        const QByteArray plain = "<?xml version='1.0' encoding='UTF-8'?><cpg a='1' b=\"2\">"
+                                 "<!-- \"'<x> --><cat><name>O'Brien \"Bob\"</name></cat></cpg>";
+        QCOMPARE(readCategories(plain).size(), 1);
+        QCOMPARE(readCategories(plain).first().name, QString("O'Brien \"Bob\""));
         QByteArray many = "<cpg>";
         for (int i = 0; i < 10100; ++i)
             many += "<cat><name>c</name></cat>";
