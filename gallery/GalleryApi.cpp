@@ -141,6 +141,9 @@ public:
         xmlQuery.bindVariable(QStringLiteral("xmlDoc"), &m_buffer);
         xmlQuery.setQuery(query);
         run(xmlQuery, visit);
+        // The record queries hold nodes of the document this query loaded;
+        // they go before it does.
+        m_focusedQueries.clear();
     }
 
     // Like forEachRecord, with record as the focus.
