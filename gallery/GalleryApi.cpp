@@ -128,6 +128,9 @@ public:
 
     void bind(const QString &name, const QString &value) { m_bound.insert(name, value); }
 
+    // Whether records were left unread at the record cap.
+    bool capped() const { return m_capped; }
+
     // Runs query over the document and hands each element it yields to
     // visit, in document order, until visit returns false or the record cap
     // is reached.
@@ -205,8 +208,10 @@ private:
         for (QXmlItem item = items.next(); !item.isNull(); item = items.next()) {
             if (!isElement(item))
                 continue;
-            if (++m_records > NetworkTimeouts::MaxRecordsPerReply)
+            if (++m_records > NetworkTimeouts::MaxRecordsPerReply) {
+                m_capped = true;
                 return;
+            }
             if (!visit(item))
                 return;
         }
@@ -220,6 +225,7 @@ private:
     QHash<QString, QString> m_bound;
     std::map<QString, std::unique_ptr<QXmlQuery>> m_focusedQueries;
     int m_records = 0;
+    bool m_capped = false;
 };
 
 GalleryAlbum readAlbum(ReplyQuery &reply, const QXmlItem &record)
@@ -406,6 +412,10 @@ QVector<GalleryUser> readLoginRecords(const QByteArray &body)
         users.append(user);
         return true;
     });
+    // The login is the last record; read up to the cap only, the one kept
+    // would be somebody else's.
+    if (reply.capped())
+        users.clear();
     return users;
 }
 

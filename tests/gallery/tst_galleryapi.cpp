@@ -335,6 +335,11 @@ private slots:
         QTest::newRow("no record") << QByteArray("<cpg><other/></cpg>") << false << "" << true;
         QTest::newRow("not found")
             << QByteArray("<html>404 Not Found</html>") << false << "" << false;
+        QByteArray crowd = "<cpg>"
+            + QByteArray("<userdata><user_name>anna</user_name></userdata>")
+                  .repeated(NetworkTimeouts::MaxRecordsPerReply)
+            + "<userdata><user_name>bert</user_name></userdata></cpg>";
+        QTest::newRow("more records than the cap") << crowd << false << "" << true;
         QTest::newRow("record below another root")
             << QByteArray("<x><cpg><userdata><user_name>a</user_name></userdata></cpg></x>")
             << false << "" << true;
