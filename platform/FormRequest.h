@@ -49,8 +49,9 @@ bool isWebUrl(const QUrl &url);
 
 // Waits in a local event loop that excludes user input until reply has
 // finished, for at most ms milliseconds; a reply still running then is
-// aborted. The body is read as it arrives, at most maxBytes (counted after
-// decompression): a longer body aborts the reply. Returns the body, or an
+// aborted. The body is read as it arrives, at most maxBytes (counted as
+// they come: the requests above have nothing inflated on the way): a longer
+// body aborts the reply. Returns the body, or an
 // empty array after a time-out, an oversized body, a connection that failed
 // or broke off, a null reply, or a reply deleted (with its manager, say)
 // during the wait. A server's error page is returned as it stands. The
