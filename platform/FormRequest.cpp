@@ -19,11 +19,15 @@ QByteArray encodeFormText(const QString &text)
     return QUrl::toPercentEncoding(text);
 }
 
-void setRequestPolicies(QNetworkRequest &request)
+// Qt's manager also reads local files and data: addresses; these requests
+// go to the web or nowhere (an empty address fails at once). Credentials
+// never follow a redirect to another address.
+QNetworkRequest webRequest(const QUrl &url)
 {
-    // Credentials never follow a redirect to another address.
+    QNetworkRequest request(isWebUrl(url) ? url : QUrl());
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
 }
 
 // Left to itself Qt asks for gzip and inflates a compressed body whole as
@@ -59,8 +63,7 @@ QByteArray encodeFormFields(const FormFields &fields)
 
 QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHeaders headers)
 {
-    QNetworkRequest request(url);
-    setRequestPolicies(request);
+    QNetworkRequest request = webRequest(url);
     // Ahead of the form headers: Qt moves Content-Length to the end of the
     // list when it sends, and the form headers stay together in their order.
     askForPlainBody(request);
@@ -82,8 +85,7 @@ QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHea
 
 QNetworkRequest makeGetRequest(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    setRequestPolicies(request);
+    QNetworkRequest request = webRequest(url);
     askForPlainBody(request);
     return request;
 }

@@ -30,14 +30,15 @@ enum class FormHeaders {
 };
 
 // A POST request for a form body. TLS errors are never ignored, and no
-// redirect is followed, since these requests carry credentials. Every
+// redirect is followed, since these requests carry credentials. An address
+// that is not http or https is left out, so that nothing is sent. Every
 // request here also asks for an uncompressed body ("Accept-Encoding:
 // identity", ahead of the headers above): Qt would otherwise inflate a
 // compressed body whole, past any size cap.
 QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHeaders headers);
 
 // A plain GET request with no header of its own but the one asking for an
-// uncompressed body, and no redirect followed.
+// uncompressed body, no redirect followed, only to http or https.
 QNetworkRequest makeGetRequest(const QUrl &url);
 
 // The request of a multipart POST (the network layer adds its content

@@ -184,6 +184,27 @@ private slots:
         QCOMPARE(ulk::isWebUrl(QUrl(url)), web);
     }
 
+    // Qt's manager also reads local files and data: addresses; a request
+    // made here goes to the web or nowhere, whoever sends it.
+    void requestsGoToTheWebOnly()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("<cpg>local</cpg>");
+        file.flush();
+        const QUrl local = QUrl::fromLocalFile(file.fileName());
+        QNetworkAccessManager manager;
+        const QList<QNetworkReply *> replies {manager.get(ulk::makeGetRequest(local)),
+            manager.get(ulk::makeGetRequest(QUrl("data:text/plain,<cpg>data</cpg>"))),
+            manager.post(ulk::makeFormRequest(local, "a=b", ulk::FormHeaders::Browser), "a=b"),
+            manager.post(ulk::makeUploadRequest(local), "a=b")};
+        for (QNetworkReply *reply : replies) {
+            QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), QByteArray());
+            QVERIFY(reply->error() != QNetworkReply::NoError);
+            reply->deleteLater();
+        }
+    }
+
     void replyFinished()
     {
         LocalServer server(LocalServer::Answer);
