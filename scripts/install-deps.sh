@@ -9,8 +9,10 @@ packages=(
   qttranslations5-l10n
   # the desktop integration and its checks
   desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-  # the credential store's tests run against a real Secret Service
-  gnome-keyring dbus dbus-bin
+  # the credential store's tests run against a real Secret Service; QtKeychain
+  # reaches it through libsecret, which it loads at run time and does not
+  # depend on (here it comes only by way of gnome-keyring's own needs)
+  gnome-keyring dbus dbus-bin libsecret-1-0
 )
 missing=()
 for p in "${packages[@]}"; do
