@@ -75,9 +75,12 @@ Application::Application(int &argc, char **argv)
     // Share Image runs the upload wizard.
     DocumentCommands::setShareHandler(&UploadWizard::share);
 
-    // A second start only hands its documents over; it asks nothing.
-    if (!isRunning())
+    // A second start only hands its documents over; it asks nothing. What
+    // other starts hand over while the licence is asked waits for its answer.
+    if (!isRunning()) {
+        holdHandOvers();
         promptForLicense();
+    }
 }
 
 Application::~Application()
@@ -159,6 +162,7 @@ void Application::initApplication()
         &GalleryNotifier::preferencesChanged);
     connect(help, &ulk::HelpManager::requestCheckForUpdates, this,
         &orq::QtSingleApplication::checkForUpdates);
+    releaseHandOvers();
 }
 
 bool Application::event(QEvent *event)
@@ -180,8 +184,13 @@ orq::QtMainWindow *Application::createMainWindow()
 void Application::openDocument(const QString &path)
 {
     orq::QtMainWindow *window = newMainWindowWithFilePath(path, true, nullptr);
-    if (auto *mainWindow = qobject_cast<MainWindow *>(window))
-        mainWindow->readModel(path);
+    auto *mainWindow = qobject_cast<MainWindow *>(window);
+    if (!mainWindow || mainWindow->readModel(path))
+        return;
+    // The reader has told why; an empty window made only for the document
+    // goes again, unless it is the only one (the program would end).
+    if (mainWindows().size() > 1)
+        mainWindow->close();
 }
 
 void Application::onShowPreferences()
@@ -211,7 +220,12 @@ void Application::onShowHelp()
     const ulk::HelpConfig config(store->fileName(), store->format(), tr("vornik Zoruvor Help"),
         QLatin1String(kHelpBaseUrl), QLatin1String(kHelpIndexPage), false);
     ulk::Help::instance()->init(config);
-    ulk::Help::instance()->open(QString(), QString());
+    if (!ulk::Help::instance()->open(QString(), QString())) {
+        // Without a browser nothing would happen at all.
+        ulk::Dialogs::information(activeMainWindow(), tr("vornik Zoruvor Help"),
+            tr("No web browser could be started to show the help. You can read it at %1")
+                .arg(ulk::Help::instance()->urlFor(QString(), QString()).toString()));
+    }
 }
 
 void Application::onShowAbout()

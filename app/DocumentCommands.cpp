@@ -1,6 +1,8 @@
 #include "app/DocumentCommands.h"
 
 #include "engine/ZoruvorModel.h"
+#include "engine/ZoruvorServices.h"
+#include "engine/ZoruvorSettings.h"
 #include "platform/CustomStyledDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileUtils.h"
@@ -13,11 +15,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStandardPaths>
 
 const char *const DocumentCommands::OpenFilter = "vornik Zoruvor (*.smx *.smz)";
 const char *const DocumentCommands::CurrentFormatFilter = "vornik Zoruvor 2 (*.smx)";
 const char *const DocumentCommands::ObsoleteFormatFilter = "vornik Zoruvor 1 (*.smz)";
 const char *const DocumentCommands::GalleryCategory = "2";
+const char *const DocumentCommands::DocumentFolderKey = "DocumentPath";
 
 namespace {
 DocumentCommands::GalleryChooser &galleryChooser()
@@ -216,9 +220,13 @@ void DocumentCommands::saveAs()
     if (!m_window || !m_model)
         return;
     const QFileInfo info(m_window->windowFilePath());
+    // A saved document is proposed beside itself; one never saved in the
+    // folder last saved to, at first the user's documents folder (not the
+    // working folder the program happened to start in).
+    const QString folder
+        = isNewFile(m_window->windowFilePath()) ? lastDocumentFolder() : info.dir().absolutePath();
     // The current format's suffix, also for a document in the obsolete one.
-    const QString proposed
-        = QDir(info.dir().absolutePath()).filePath(info.baseName() + QLatin1String(".smx"));
+    const QString proposed = QDir(folder).filePath(info.baseName() + QLatin1String(".smx"));
     const QString current = QLatin1String(CurrentFormatFilter);
     const QString obsolete = QLatin1String(ObsoleteFormatFilter);
     QString selected = m_model->isOldFileType(-1) ? obsolete : current;
@@ -231,7 +239,23 @@ void DocumentCommands::saveAs()
     m_window->activateWindow();
     if (name.isEmpty())
         return;
-    writeModel(name, selected == obsolete ? 1 : 2);
+    if (writeModel(name, selected == obsolete ? 1 : 2)) {
+        if (ZoruvorSettings *settings = ZoruvorServices::settings())
+            settings->setValue(QLatin1String(DocumentFolderKey), QFileInfo(name).absolutePath());
+    }
+}
+
+QString DocumentCommands::lastDocumentFolder()
+{
+    const ZoruvorSettings *settings = ZoruvorServices::settings();
+    const QString last
+        = settings ? settings->value(QLatin1String(DocumentFolderKey)).toString() : QString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 bool DocumentCommands::writeModel(const QString &path, int version)

@@ -31,6 +31,10 @@ public:
     static const char *const ObsoleteFormatFilter;
     // The gallery category of fractal documents.
     static const char *const GalleryCategory;
+    // The settings key (in "MainSettings") of the folder last saved to.
+    static const char *const DocumentFolderKey;
+    // Where Save As proposes a document never saved.
+    static QString lastDocumentFolder();
 
     // What the gallery browser answered for New.
     struct GalleryChoice

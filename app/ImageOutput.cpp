@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageWriter>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -20,12 +21,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <atomic>
 
 namespace {
 const char *const kSaveFormatKey = "SaveFormat";
 const char *const kSavePathKey = "SavePath";
 constexpr int kPrinterResolution = 300;
+// A save that takes longer than this shows its progress.
+constexpr int kSaveProgressDelay = 300;
 
 // Clears a flag when the scope ends, unless its owner has gone by then.
 class BusyScope
@@ -61,6 +67,7 @@ ImageOutput::ImageOutput(QWidget *window, ZoruvorModel *model, ImageSource sourc
     , m_window(window)
     , m_model(model)
     , m_imageSource(std::move(source))
+    , m_saveProgressDelay(kSaveProgressDelay)
 { }
 
 ImageOutput::~ImageOutput() = default;
@@ -74,8 +81,9 @@ QList<ImageOutput::ImageFormat> ImageOutput::formatTable()
 {
     return {
         {"png", tr("PNG Image"), QStringLiteral("*.png")},
-        {"jpeg", tr("JPEG Image"), QStringLiteral("*.jpeg;*.jpg")},
-        {"tiff", tr("TIFF Image"), QStringLiteral("*.tiff;*.tif")},
+        // Qt's file dialogs separate the patterns of a filter with blanks.
+        {"jpeg", tr("JPEG Image"), QStringLiteral("*.jpeg *.jpg")},
+        {"tiff", tr("TIFF Image"), QStringLiteral("*.tiff *.tif")},
         {"bmp", tr("Windows Bitmap Image"), QStringLiteral("*.bmp")},
         {"ppm", tr("PPM - Portable Pixelmap"), QStringLiteral("*.ppm")},
     };
@@ -149,11 +157,16 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
         m_window->activateWindow();
         if (name.isEmpty())
             return nullptr;
-        // The chosen filter decides the format, whatever suffix was typed.
+        // A typed suffix of a format offered picks that format; otherwise
+        // the chosen filter decides.
         const int chosen = filters.indexOf(selected);
         if (chosen >= 0)
             formatIndex = chosen;
-        if (!QFileInfo(name).suffix().isEmpty())
+        const QString suffix = QFileInfo(name).suffix();
+        const int typed = formatForSuffix(offered, suffix);
+        if (typed >= 0)
+            formatIndex = typed;
+        if (!suffix.isEmpty())
             break;
         // The dialog asked about the name as typed; the name with the suffix
         // is another file, which must not be replaced without asking.
@@ -188,23 +201,100 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
     return writer;
 }
 
-bool ImageOutput::writeImage(QImageWriter *writer, const QImage &image)
+int ImageOutput::formatForSuffix(const QList<ImageFormat> &offered, const QString &suffix)
 {
-    if (!writer || image.isNull() || writer->fileName().isEmpty())
-        return false;
-    QSaveFile file(writer->fileName());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QString name = writer->fileName();
-    writer->setDevice(&file);
-    const bool written = writer->write(image);
-    // The writer must not keep a device that ends with this scope.
-    writer->setFileName(name);
-    if (!written) {
-        file.cancelWriting();
+    if (suffix.isEmpty())
+        return -1;
+    const QString pattern = QStringLiteral("*.") + suffix.toLower();
+    for (int i = 0; i < offered.size(); ++i) {
+        if (offered.at(i).patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(pattern))
+            return i;
+    }
+    return -1;
+}
+
+ImageFileWriter::Target ImageOutput::targetOf(const QImageWriter *writer)
+{
+    ImageFileWriter::Target target;
+    target.fileName = writer->fileName();
+    target.format = writer->format();
+    target.quality = writer->quality();
+    target.compression = writer->compression();
+    return target;
+}
+
+bool ImageOutput::writeImage(QImageWriter *writer, const QImage &image, QString *error)
+{
+    if (!writer) {
+        if (error)
+            *error = tr("No file name was given.");
         return false;
     }
-    return file.commit();
+    return ImageFileWriter::write(image, targetOf(writer), nullptr, {}, error)
+        == ImageFileWriter::Result::Written;
+}
+
+ImageFileWriter::Result ImageOutput::saveWithProgress(
+    const QImage &image, const ImageFileWriter::Target &target, QString *error)
+{
+    // The encoding runs on a worker; this loop keeps the window painted and
+    // shows progress once the save takes noticeably long. Cancel stops the
+    // encoder at its next write and no partial file is left.
+    std::atomic<bool> cancel {false};
+    QPointer<QProgressDialog> progress;
+    QObject relay; // outlives the worker: its queued reports end with it
+    QEventLoop loop;
+    QFutureWatcher<ImageFileWriter::Result> watcher;
+    connect(&watcher, &QFutureWatcher<ImageFileWriter::Result>::finished, &loop, &QEventLoop::quit);
+    std::atomic<int> percent {-1};
+    // This object goes with the window should it close meanwhile.
+    const QPointer<QWidget> window(m_window);
+
+    const auto showProgress = [&] {
+        if (progress || !window || watcher.isFinished())
+            return;
+        progress = new QProgressDialog(window);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setWindowTitle(tr("Save Image"));
+        progress->setLabelText(tr("Saving image..."));
+        progress->setMinimumDuration(0);
+        const int done = percent.load();
+        progress->setRange(0, done < 0 ? 0 : 100);
+        progress->setValue(qMax(0, done));
+        connect(progress.data(), &QProgressDialog::canceled, &relay, [&cancel] { cancel = true; });
+        progress->show();
+    };
+    QTimer delay;
+    delay.setSingleShot(true);
+    connect(&delay, &QTimer::timeout, &relay, showProgress);
+    delay.start(m_saveProgressDelay);
+
+    const ImageFileWriter::Progress report = [&relay, &percent, &progress](int value) {
+        percent = value;
+        QMetaObject::invokeMethod(
+            &relay,
+            [&progress, value] {
+                if (!progress)
+                    return;
+                progress->setRange(0, value < 0 ? 0 : 100);
+                if (value >= 0)
+                    progress->setValue(value);
+            },
+            Qt::QueuedConnection);
+    };
+    QString reason;
+    watcher.setFuture(QtConcurrent::run(
+        [&] { return ImageFileWriter::write(image, target, &cancel, report, &reason); }));
+    if (!watcher.isFinished())
+        loop.exec();
+    watcher.waitForFinished();
+    delay.stop();
+    // The reports still queued go with the relay.
+    QCoreApplication::removePostedEvents(&relay);
+    delete progress.data();
+    if (error)
+        *error = reason;
+    return watcher.result();
 }
 
 void ImageOutput::writeWithDialog(const QImage &image)
@@ -213,8 +303,12 @@ void ImageOutput::writeWithDialog(const QImage &image)
     std::unique_ptr<QImageWriter> writer = createImageWriter();
     if (!self || !writer)
         return;
-    if (!writeImage(writer.get(), image))
-        showWarning(tr("The file could not be saved."));
+    QString reason;
+    const ImageFileWriter::Result result = saveWithProgress(image, targetOf(writer.get()), &reason);
+    if (!self)
+        return;
+    if (result == ImageFileWriter::Result::Failed)
+        showWarning(tr("The file could not be saved."), reason);
 }
 
 void ImageOutput::saveAsImage()
@@ -376,12 +470,14 @@ ImageOutput::RenderResult ImageOutput::render(const QSize &size,
     return RenderResult::Finished;
 }
 
-void ImageOutput::showWarning(const QString &text)
+void ImageOutput::showWarning(const QString &text, const QString &reason)
 {
     if (!m_window)
         return;
     QPointer<QMessageBox> box
         = new QMessageBox(QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, m_window);
+    if (!reason.isEmpty())
+        box->setInformativeText(reason);
     ulk::Dialogs::exec(box);
     delete box.data();
 }

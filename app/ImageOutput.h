@@ -1,6 +1,7 @@
 #ifndef IMAGEOUTPUT_H
 #define IMAGEOUTPUT_H
 
+#include "app/ImageFileWriter.h"
 #include "engine/ZoruvorTypes.h"
 
 #include <QByteArray>
@@ -65,8 +66,19 @@ public:
     std::unique_ptr<QImageWriter> createImageWriter();
     // The same over the given offered formats.
     std::unique_ptr<QImageWriter> createImageWriter(const QList<ImageFormat> &offered);
-    // Writes image through a save file, so a failed write keeps the old file.
-    static bool writeImage(QImageWriter *writer, const QImage &image);
+    // Writes image to the writer's file in its format and settings through
+    // a save file, so a failed write keeps the old file; *error tells why.
+    static bool writeImage(QImageWriter *writer, const QImage &image, QString *error = nullptr);
+    // The offered format whose patterns hold the suffix; -1 for none.
+    static int formatForSuffix(const QList<ImageFormat> &offered, const QString &suffix);
+    static ImageFileWriter::Target targetOf(const QImageWriter *writer);
+
+    // Writes image off the GUI thread while the window stays responsive; a
+    // progress dialog with Cancel appears when it takes long.
+    // How long a save runs before its progress shows, in milliseconds.
+    void setSaveProgressDelay(int milliseconds) { m_saveProgressDelay = milliseconds; }
+    ImageFileWriter::Result saveWithProgress(
+        const QImage &image, const ImageFileWriter::Target &target, QString *error = nullptr);
 
     // A copy of the main view's picture; empty without an image source.
     QImage currentImage() const;
@@ -88,13 +100,14 @@ private:
     RenderResult render(const QSize &size, const CalculationSettings &calculation,
         const RenderSettings &view, const QString &title, const QString &label, QImage *image);
     void writeWithDialog(const QImage &image);
-    void showWarning(const QString &text);
+    void showWarning(const QString &text, const QString &reason = QString());
 
     QPointer<QWidget> m_window;
     QPointer<ZoruvorModel> m_model;
     ImageSource m_imageSource;
     std::unique_ptr<QPrinter> m_printer;
     bool m_busy = false;
+    int m_saveProgressDelay;
     QSize m_lastPrintedSize;
 };
 

@@ -394,6 +394,7 @@ void ImageView::clearView()
     }
     calculateScale();
     update();
+    emit frameProgress(0, 0);
 }
 
 void ImageView::transformView(const QTransform &transform)
@@ -412,6 +413,8 @@ void ImageView::transformView(const QTransform &transform)
     lastArea = QRect();
     calculateScale();
     update();
+    // A new frame is on its way for the new position.
+    emit frameProgress(0, picture.height() + 2);
 }
 
 void ImageView::initialUpdate(const ZoruvorData *data)
@@ -438,6 +441,7 @@ void ImageView::initialUpdate(const ZoruvorData *data)
     }
     lastArea = QRect();
     partialUpdate(data);
+    reportProgress(data);
 }
 
 void ImageView::partialUpdate(const ZoruvorData *data)
@@ -453,6 +457,14 @@ void ImageView::partialUpdate(const ZoruvorData *data)
     lastArea = region;
     if (!rect.isEmpty())
         update(worldTransform().mapRect(rect).adjusted(-1, -1, 1, 1));
+    reportProgress(data);
+}
+
+void ImageView::reportProgress(const ZoruvorData *data)
+{
+    const int total = data && data->buffer ? data->size.height() : 0;
+    const int done = lastArea.isNull() ? 0 : qMin(lastArea.bottom() + 1, total);
+    emit frameProgress(done, total);
 }
 
 void ImageView::fullUpdate(const ZoruvorData *data)
@@ -469,6 +481,7 @@ void ImageView::fullUpdate(const ZoruvorData *data)
     lastArea = picture.rect();
     calculateScale();
     update();
+    emit frameProgress(1, 1);
 }
 
 void ImageView::setColorSettings(

@@ -68,6 +68,11 @@ public:
     void setViewSettings(const RenderSettings &settings) override;
     void setAnimationState(const AnimationState &state) override;
 
+signals:
+    // The sample rows of the frame that are final, of all its rows; sent
+    // whenever that changes. A complete frame has rowsDone == rowsTotal.
+    void frameProgress(int rowsDone, int rowsTotal);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -81,6 +86,7 @@ protected:
 
 private:
     bool acceptsInput() const { return interactive && !picture.isNull(); }
+    void reportProgress(const ZoruvorData *data);
     bool isDragging() const { return m_interactionMode != None; }
     QTransform worldTransform() const;
     // Fits the picture to the widget's height, centred horizontally.

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CommandIds.h"
 #include "app/DocumentCommands.h"
+#include "app/FrameProgressIndicator.h"
 #include "app/ImageOutput.h"
 #include "app/ImageView.h"
 #include "app/ScrollRulerView.h"
@@ -39,11 +40,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPointer>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -54,6 +58,12 @@ const char *const kShowTutorialKey = "ShowTutorial";
 const char *const kWebGalleryPath = "en/vornik/gallery.html";
 // The version of the dock layout written to "Window/State".
 constexpr int kStateVersion = 1;
+// Room left above a window for the title bar of the window manager.
+constexpr int kTitleBarAllowance = 40;
+// A new window opens this far right and down of the last one.
+constexpr int kCascadeStep = 32;
+// The Julia preview keeps at least this height in the lowest window.
+constexpr int kPreviewMinimumHeight = 160;
 
 QString applicationName()
 {
@@ -61,6 +71,26 @@ QString applicationName()
         return app->appName();
     return QCoreApplication::applicationName();
 }
+
+// A scroll area that asks for the whole height of its content, so that
+// the dock area gives the panels their full size wherever it can.
+class PanelScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QSize size = QScrollArea::sizeHint();
+        if (const QWidget *content = widget()) {
+            const QSize wanted = content->sizeHint();
+            size.setHeight(qMax(size.height(), wanted.height() + 2 * frameWidth()));
+            size.setWidth(
+                qMax(size.width(), wanted.width() + verticalScrollBar()->sizeHint().width()));
+        }
+        return size;
+    }
+};
 
 // The document a new window and New begin with.
 ZoruvorType defaultZoruvorType()
@@ -98,7 +128,8 @@ MainWindow::MainWindow()
     form->mainContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // Title and native full screen. The placeholder lets the platform
-    // mark unsaved changes beside the name.
+    // mark unsaved changes beside the name; the document's name joins it
+    // with the window file path.
     setWindowTitle(applicationName() + QStringLiteral("[*]"));
     CocoaFullScreen::setupWindow(this);
     ZoruvorMenuBar *menuBar = sharedMenuBar();
@@ -124,9 +155,31 @@ MainWindow::MainWindow()
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize available = screen->availableGeometry().size();
-        setGeometry(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
+        const QRect area = screen->availableGeometry();
+        const QSize available = area.size();
+        QRect frame(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
+        // At the minimum size a low screen (1366 x 768) would cut off the
+        // action panel: the window moves up as far as needed to fit.
+        const int height = qMax(frame.height(), minimumHeight()) + kTitleBarAllowance;
+        if (frame.top() + height > area.bottom() && height <= area.height())
+            frame.moveTop(qMax(area.top(), area.bottom() + 1 - height));
+        setGeometry(frame);
     }
+    placeBesideOtherWindows();
+
+    // The Properties pages scroll when the window is too low for them, so
+    // that the Julia preview below keeps a usable height.
+    auto *propertiesScroll = new PanelScrollArea(form->dockPropertiesContents);
+    propertiesScroll->setObjectName(QStringLiteral("propertiesScrollArea"));
+    propertiesScroll->setFrameShape(QFrame::NoFrame);
+    propertiesScroll->setWidgetResizable(true);
+    propertiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form->vboxLayout->replaceWidget(form->propertyToolBox, propertiesScroll);
+    propertiesScroll->setWidget(form->propertyToolBox);
+    // The scroll area fills its content with the palette; the dock's own
+    // background is to show through.
+    form->propertyToolBox->setAutoFillBackground(false);
+    form->previewContainer->setMinimumHeight(kPreviewMinimumHeight);
 
     // The document.
     m_model = new ZoruvorModel(this);
@@ -141,6 +194,9 @@ MainWindow::MainWindow()
     container->setContentSize(m_model->zoruvorSize());
     connect(m_model, &ZoruvorModel::zoruvorSizeChanged, container,
         QOverload<QSize>::of(&ScrollRulerView::setContentSize));
+
+    // A frame that takes long shows that it is being calculated.
+    m_frameProgress = new FrameProgressIndicator(m_mainView, form->centralWidget, this);
 
     // The document and image commands of this window.
     documents = new DocumentCommands(this, m_model);
@@ -311,16 +367,64 @@ void MainWindow::toggleDock(QWidget *dock, QAction *action)
         action->setChecked(visible);
 }
 
+// The View entries are shared by all windows: they tell the active
+// window's docks, whatever another window's docks do meanwhile.
+
 void MainWindow::on_dockProperties_visibilityChanged(bool visible)
 {
-    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar && marksFollowThisWindow())
         menuBar->setChecked(CommandIds::ShowProperties, visible);
 }
 
 void MainWindow::on_dockPreview_visibilityChanged(bool visible)
 {
-    if (ZoruvorMenuBar *menuBar = sharedMenuBar())
+    ZoruvorMenuBar *menuBar = sharedMenuBar();
+    if (menuBar && marksFollowThisWindow())
         menuBar->setChecked(CommandIds::ShowJuliaPreview, visible);
+}
+
+bool MainWindow::marksFollowThisWindow() const
+{
+    const QWidget *active = activeMainWindow();
+    return active == this || !active;
+}
+
+void MainWindow::syncDockMarks()
+{
+    if (ZoruvorMenuBar *menuBar = sharedMenuBar()) {
+        menuBar->setChecked(CommandIds::ShowProperties, form->dockProperties->isVisibleTo(this));
+        menuBar->setChecked(CommandIds::ShowJuliaPreview, form->dockPreview->isVisibleTo(this));
+    }
+}
+
+void MainWindow::placeBesideOtherWindows()
+{
+    // Windows that open exactly on top of each other look like one: each
+    // new one steps right and down of the newest other; past the screen's
+    // edge it starts again at the screen's top left.
+    orq::QtSingleApplication *app = orq::QtSingleApplication::instance();
+    if (!app)
+        return;
+    const QList<orq::QtMainWindow *> windows = app->mainWindows();
+    const orq::QtMainWindow *newest = nullptr;
+    for (int i = windows.size() - 1; i >= 0 && !newest; --i) {
+        if (windows.at(i) != this && windows.at(i)->isVisible())
+            newest = windows.at(i);
+    }
+    if (!newest)
+        return;
+    QRect frame = geometry();
+    frame.moveTopLeft(newest->geometry().topLeft() + QPoint(kCascadeStep, kCascadeStep));
+    QScreen *screen = newest->screen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        if (!available.contains(frame.topLeft() + QPoint(kCascadeStep, kCascadeStep))
+            || (frame.width() <= available.width() && frame.right() > available.right())
+            || (frame.height() <= available.height() && frame.bottom() > available.bottom()))
+            frame.moveTopLeft(available.topLeft() + QPoint(kCascadeStep, kCascadeStep));
+    }
+    setGeometry(frame);
 }
 
 void MainWindow::navigationChanged()
@@ -429,6 +533,22 @@ void MainWindow::syncFullScreenMenu()
         menuBar->setFullScreen(isFullScreen());
 }
 
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves full screen, as on every Linux desktop; the view has
+    // passed it on when no drag was to be cancelled.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isFullScreen()) {
+        ZoruvorMenuBar *menuBar = sharedMenuBar();
+        if (QAction *toggle = menuBar ? menuBar->action(CommandIds::ToggleFullScreen) : nullptr)
+            toggle->trigger();
+        else
+            CocoaFullScreen::toggleFullScreen(this);
+        event->accept();
+        return;
+    }
+    orq::QtMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     orq::QtMainWindow::changeEvent(event);
@@ -438,8 +558,10 @@ void MainWindow::changeEvent(QEvent *event)
             m_statusBar->setFullScreenMode(isFullScreen());
         break;
     case QEvent::ActivationChange:
-        if (isActiveWindow())
+        if (isActiveWindow()) {
             syncFullScreenMenu();
+            syncDockMarks();
+        }
         break;
     default:
         break;
@@ -448,8 +570,13 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::openWebGallery()
 {
-    QDesktopServices::openUrl(
-        QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath))));
+    const QUrl url
+        = QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath)));
+    // Without a browser nothing would happen at all.
+    if (!QDesktopServices::openUrl(url)) {
+        ulk::Dialogs::information(this, tr("Visit Web Gallery"),
+            tr("No web browser could be started. The web gallery is at %1").arg(url.toString()));
+    }
 }
 
 // Document commands.

@@ -9,6 +9,7 @@
 #include <memory>
 
 class DocumentCommands;
+class FrameProgressIndicator;
 class ImageOutput;
 class ImageView;
 class QAction;
@@ -58,6 +59,7 @@ public:
     // The document and image commands, which the command slots below run.
     DocumentCommands *documentCommands() const { return documents; }
     ImageOutput *imageOutput() const { return images; }
+    FrameProgressIndicator *frameProgress() const { return m_frameProgress; }
 
     // Shows the quick-start tutorial, made on first use and kept.
     void on_actionQuickTutorial_activated();
@@ -108,6 +110,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void on_dockProperties_visibilityChanged(bool visible);
@@ -122,6 +125,10 @@ private:
     bool isActiveMainWindow() const;
     void syncFullScreenMenu();
     void toggleDock(QWidget *dock, QAction *action);
+    bool marksFollowThisWindow() const;
+    // The View entries' marks from this window's docks.
+    void syncDockMarks();
+    void placeBesideOtherWindows();
     void openWebGallery();
 
     // Dialogs of the inspector and collection subsystems.
@@ -147,6 +154,7 @@ private:
     ImageView *m_previewView = nullptr;
     ZoruvorRenderer *m_previewRenderer = nullptr;
     StatusBar *m_statusBar = nullptr;
+    FrameProgressIndicator *m_frameProgress = nullptr;
 };
 
 #endif // MAINWINDOW_H

@@ -66,8 +66,9 @@ void ZoruvorMenuBar::registerActions()
         {ShowProperties, QT_TR_NOOP("Properties"), noStd, QKeySequence(Qt::CTRL | Qt::Key_0), true},
         {ShowJuliaPreview, QT_TR_NOOP("Julia Preview"), noStd, QKeySequence(Qt::CTRL | Qt::Key_1),
             true},
-        {ToggleFullScreen, QT_TR_NOOP("Enter Full Screen"), noStd,
-            QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F), false},
+        // F11 as on every Linux desktop; Escape also leaves (the windows').
+        {ToggleFullScreen, QT_TR_NOOP("Enter Full Screen"), noStd, QKeySequence(Qt::Key_F11),
+            false},
         {QuickStartTutorial, QT_TR_NOOP("Quick Start Tutorial..."), noStd, none, false},
         {Examples, QT_TR_NOOP("Examples..."), noStd, none, false},
         {VisitWebGallery, QT_TR_NOOP("Visit Web Gallery..."), noStd, none, false},
@@ -114,6 +115,9 @@ void ZoruvorMenuBar::populateMenus()
     file->addSeparator();
     addToMenu(file, PageSetup);
     addToMenu(file, Print);
+    // Quit ends the File menu, where Linux users look for it.
+    file->addSeparator();
+    addToMenu(file, ulk::MenuBar::Quit);
 
     QMenu *edit = createMenu(EditMenu, tr("Edit"));
     addToMenu(edit, Undo);

@@ -39,6 +39,7 @@ ZoruvorBookmarkModel::~ZoruvorBookmarkModel()
 {
     std::unique_lock<std::mutex> locker(mutex);
     closing = true;
+    m_stop = true;
     generating = false;
     cancelTasks();
     while (outstanding > 0)
@@ -195,7 +196,7 @@ void ZoruvorBookmarkModel::executeTask()
     locker.unlock();
 
     const QImage image
-        = renderThumbnail(bookmark, table ? table->data() : nullptr, inside, mapping);
+        = renderThumbnail(bookmark, table ? table->data() : nullptr, inside, mapping, &m_stop);
 
     locker.lock();
     // Pending again: invalidated while it was drawn, so a later unit draws
@@ -246,13 +247,13 @@ ZoruvorMath::Input ZoruvorBookmarkModel::thumbnailInput(
     return input;
 }
 
-void ZoruvorBookmarkModel::calculate(
-    const Bookmark &bookmark, double *buffer, const QSize &bufferSize, const QSize &imageSize)
+bool ZoruvorBookmarkModel::calculate(const Bookmark &bookmark, double *buffer,
+    const QSize &bufferSize, const QSize &imageSize, const ZoruvorMath::StopFlag *stop)
 {
     const std::unique_ptr<ZoruvorMath::CalculationMethod> method
         = ZoruvorUtils::createCalculationMethod(bookmark.zoruvorType);
     if (!method || !buffer)
-        return;
+        return !ZoruvorMath::stopRequested(stop);
     // The built-in settings, whatever the document uses.
     const CalculationSettings settings = ZoruvorUtils::defaultGeneratorSettings();
     const int maxIterations = ZoruvorMath::iterationLimit(settings.depth, bookmark.position.zoom);
@@ -262,13 +263,12 @@ void ZoruvorBookmarkModel::calculate(
     output.stride = bufferSize.width();
     output.width = bufferSize.width();
     output.height = bufferSize.height();
-    ZoruvorMath::calculatePreview(input, output, method.get(), maxIterations);
-    ZoruvorMath::interpolate(output);
-    ZoruvorMath::calculateDetails(input, output, method.get(), maxIterations, settings.detail);
+    return ZoruvorMath::sampleWindow(
+        input, output, method.get(), maxIterations, settings.detail, stop);
 }
 
-QImage ZoruvorBookmarkModel::renderThumbnail(
-    const Bookmark &bookmark, const uint *table, QRgb insideColor, const ColorSettings &mapping)
+QImage ZoruvorBookmarkModel::renderThumbnail(const Bookmark &bookmark, const uint *table,
+    QRgb insideColor, const ColorSettings &mapping, const ZoruvorMath::StopFlag *stop)
 {
     const QSize imageSize(ThumbnailSize, ThumbnailSize);
     const QSize gridSize(GridSize, GridSize);
@@ -278,7 +278,8 @@ QImage ZoruvorBookmarkModel::renderThumbnail(
         return QImage();
     ZoruvorData data;
     data.transferBuffer(buffer, GridSize, gridSize);
-    calculate(bookmark, buffer, gridSize, imageSize);
+    if (!calculate(bookmark, buffer, gridSize, imageSize, stop))
+        return QImage();
 
     QImage image(imageSize, QImage::Format_RGB32);
     if (image.isNull())

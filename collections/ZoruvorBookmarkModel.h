@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,8 @@ class TaskManager;
 
 namespace ZoruvorMath {
 struct Input;
-}
+using StopFlag = std::atomic<bool>;
+} // namespace ZoruvorMath
 
 // The rows of a bookmark collection: one per bookmark, by name in
 // locale-aware order, each decorated with a 128 x 128 thumbnail of the
@@ -95,14 +97,16 @@ public:
     static ZoruvorMath::Input thumbnailInput(const Position &position, const QSize &imageSize);
     // Fills a bufferSize buffer (stride bufferSize.width()) with the samples of
     // the bookmark at the built-in calculation settings; leaves it as it is
-    // when the fractal type has no calculation method.
-    static void calculate(
-        const Bookmark &bookmark, double *buffer, const QSize &bufferSize, const QSize &imageSize);
+    // when the fractal type has no calculation method. Ends early (false,
+    // with meaningless samples) once *stop is set.
+    static bool calculate(const Bookmark &bookmark, double *buffer, const QSize &bufferSize,
+        const QSize &imageSize, const ZoruvorMath::StopFlag *stop = nullptr);
     // The thumbnail of a bookmark, coloured through a table of ColorTableSize
     // entries (or the inside colour alone without one) at the built-in
-    // anti-aliasing. Null when memory is short.
+    // anti-aliasing. Null when memory is short or *stop was set.
     static QImage renderThumbnail(const Bookmark &bookmark, const uint *colorTable,
-        QRgb insideColor, const ColorSettings &mapping);
+        QRgb insideColor, const ColorSettings &mapping,
+        const ZoruvorMath::StopFlag *stop = nullptr);
 
 private:
     using ColorTable = std::vector<uint>;
@@ -131,6 +135,8 @@ private:
     std::condition_variable waitCondition; // signalled when outstanding reaches 0
     // Set by the destructor: units still running drop their thumbnails.
     bool closing = false;
+    // The same, seen by the calculation without the lock: it ends at once.
+    std::atomic<bool> m_stop {false};
     // The queue the units were put on; cleared when it is destroyed.
     QPointer<TaskManager> taskManager;
 };

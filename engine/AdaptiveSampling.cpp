@@ -20,14 +20,60 @@ inline double &at(const Output &output, int r, int j)
     return output.data[static_cast<std::ptrdiff_t>(r) * output.stride + j];
 }
 
-// The order of this arithmetic is part of the result: origin, column term, row term.
-inline double sample(
-    const Input &input, const CalculationMethod &method, int maxIterations, int r, int j)
+// Collects sample points and computes them a batch at a time, so that the
+// method can keep its SIMD lanes full; each value goes to its own sample.
+class SampleBatch
 {
-    const double x = input.originX + input.cosStep * j + input.sinStep * r;
-    const double y = input.originY - input.sinStep * j + input.cosStep * r;
-    return method(x, y, maxIterations);
-}
+public:
+    // Large enough to keep lanes busy, small enough to stay in the cache.
+    static constexpr int Capacity = 4096;
+
+    SampleBatch(const Input &input, const CalculationMethod &method, int maxIterations,
+        const StopFlag *stop)
+        : input(input)
+        , method(method)
+        , maxIterations(maxIterations)
+        , stop(stop)
+    { }
+
+    // False when stopped.
+    bool add(const Output &output, int r, int j)
+    {
+        // The order of this arithmetic is part of the result: origin, column
+        // term, row term.
+        const int c = input.columnOffset + j;
+        xs[count] = input.originX + input.cosStep * c + input.sinStep * r;
+        ys[count] = input.originY - input.sinStep * c + input.cosStep * r;
+        targets[count] = &at(output, r, j);
+        if (++count == Capacity)
+            return flush();
+        return true;
+    }
+
+    bool flush()
+    {
+        const int n = count;
+        count = 0;
+        if (n == 0)
+            return !stopRequested(stop);
+        if (!method.calculateBatch(xs, ys, results, n, maxIterations, stop))
+            return false;
+        for (int i = 0; i < n; ++i)
+            *targets[i] = results[i];
+        return true;
+    }
+
+private:
+    const Input &input;
+    const CalculationMethod &method;
+    const int maxIterations;
+    const StopFlag *const stop;
+    int count = 0;
+    double xs[Capacity];
+    double ys[Capacity];
+    double results[Capacity];
+    double *targets[Capacity];
+};
 
 } // namespace
 
@@ -50,27 +96,25 @@ int iterationLimit(const CalculationSettings &settings, const Position &position
     return iterationLimit(settings.depth, position.zoom);
 }
 
-bool samplesDiffer(double p, double q, double threshold)
-{
-    // Written so that a NaN in either value keeps hi = p, lo = q.
-    double hi = p;
-    double lo = q;
-    if (q > p) {
-        hi = q;
-        lo = p;
-    }
-    return (lo == 0.0 && hi != 0.0) || hi - lo > threshold;
-}
-
 void calculatePreview(
     const Input &input, const Output &output, const CalculationMethod *method, int maxIterations)
 {
+    calculatePreview(input, output, method, maxIterations, nullptr);
+}
+
+bool calculatePreview(const Input &input, const Output &output, const CalculationMethod *method,
+    int maxIterations, const StopFlag *stop)
+{
     if (!method)
-        return;
+        return !stopRequested(stop);
+    SampleBatch batch(input, *method, maxIterations, stop);
     for (int r = 0; r < output.height; r += 3) {
-        for (int j = 0; j < output.width; j += 3)
-            at(output, r, j) = sample(input, *method, maxIterations, r, j);
+        for (int j = 0; j < output.width; j += 3) {
+            if (!batch.add(output, r, j))
+                return false;
+        }
     }
+    return batch.flush();
 }
 
 void interpolate(const Output &output)
@@ -96,15 +140,24 @@ void interpolate(const Output &output)
 void calculateDetails(const Input &input, const Output &output, const CalculationMethod *method,
     int maxIterations, double threshold)
 {
+    calculateDetails(input, output, method, maxIterations, threshold, nullptr);
+}
+
+// The tests read only preview samples, which no pass writes, and the passes
+// write disjoint samples; so all three collect their points first and the
+// batch computes them in any order with the same results.
+bool calculateDetails(const Input &input, const Output &output, const CalculationMethod *method,
+    int maxIterations, double threshold, const StopFlag *stop)
+{
     if (!method)
-        return;
-    const CalculationMethod &m = *method;
+        return !stopRequested(stop);
+    SampleBatch batch(input, *method, maxIterations, stop);
 
     for (int r = 0; r < output.height; r += 3) {
         for (int j = 0; j < output.width - 3; j += 3) {
             if (samplesDiffer(at(output, r, j), at(output, r, j + 3), threshold)) {
-                at(output, r, j + 1) = sample(input, m, maxIterations, r, j + 1);
-                at(output, r, j + 2) = sample(input, m, maxIterations, r, j + 2);
+                if (!batch.add(output, r, j + 1) || !batch.add(output, r, j + 2))
+                    return false;
             }
         }
     }
@@ -112,8 +165,8 @@ void calculateDetails(const Input &input, const Output &output, const Calculatio
     for (int r = 0; r < output.height - 3; r += 3) {
         for (int j = 0; j < output.width; j += 3) {
             if (samplesDiffer(at(output, r, j), at(output, r + 3, j), threshold)) {
-                at(output, r + 1, j) = sample(input, m, maxIterations, r + 1, j);
-                at(output, r + 2, j) = sample(input, m, maxIterations, r + 2, j);
+                if (!batch.add(output, r + 1, j) || !batch.add(output, r + 2, j))
+                    return false;
             }
         }
     }
@@ -126,13 +179,22 @@ void calculateDetails(const Input &input, const Output &output, const Calculatio
             const double z = at(output, r + 3, j + 3);
             if (samplesDiffer(w, x, threshold) || samplesDiffer(y, z, threshold)
                 || samplesDiffer(w, y, threshold) || samplesDiffer(x, z, threshold)) {
-                at(output, r + 1, j + 1) = sample(input, m, maxIterations, r + 1, j + 1);
-                at(output, r + 1, j + 2) = sample(input, m, maxIterations, r + 1, j + 2);
-                at(output, r + 2, j + 1) = sample(input, m, maxIterations, r + 2, j + 1);
-                at(output, r + 2, j + 2) = sample(input, m, maxIterations, r + 2, j + 2);
+                if (!batch.add(output, r + 1, j + 1) || !batch.add(output, r + 1, j + 2)
+                    || !batch.add(output, r + 2, j + 1) || !batch.add(output, r + 2, j + 2))
+                    return false;
             }
         }
     }
+    return batch.flush();
+}
+
+bool sampleWindow(const Input &input, const Output &output, const CalculationMethod *method,
+    int maxIterations, double threshold, const StopFlag *stop)
+{
+    if (!calculatePreview(input, output, method, maxIterations, stop))
+        return false;
+    interpolate(output);
+    return calculateDetails(input, output, method, maxIterations, threshold, stop);
 }
 
 } // namespace ZoruvorMath

@@ -1,6 +1,10 @@
 #include "engine/CalculationMethod.h"
 
+#include "engine/BatchIteration.h"
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ZoruvorMath {
 
@@ -10,27 +14,106 @@ double calculateResult(int maxIterations, int remaining, double r2, double d)
 {
     if (remaining == 0)
         return 0.0;
+    return calculateResult(maxIterations, remaining, r2, d, std::log(d));
+}
+
+double calculateResult(int maxIterations, int remaining, double r2, double, double logD)
+{
+    if (remaining == 0)
+        return 0.0;
     const int n = maxIterations - remaining;
-    return std::sqrt(n + (BailoutLog - std::log(std::log(std::sqrt(r2)))) / std::log(d));
+    return std::sqrt(n + (BailoutLog - std::log(std::log(std::sqrt(r2)))) / logD);
 }
 
 namespace {
 
+// Taken by the library at run time, as calculateResult() takes them: a
+// logarithm folded by the compiler could differ in the last bit.
+double runtimeLog(double d)
+{
+    volatile double v = d;
+    return std::log(v);
+}
+
+struct ExponentLogs
+{
+    double values[7];
+    ExponentLogs()
+    {
+        for (int n = 0; n < 7; ++n)
+            values[n] = runtimeLog(double(n));
+    }
+};
+
+} // namespace
+
+double logOfExponent(int n)
+{
+    static const ExponentLogs logs;
+    return n >= 2 && n <= 6 ? logs.values[n] : runtimeLog(double(n));
+}
+
+namespace {
+
+// Watches an orbit for a state it had before: states are saved at growing
+// intervals (1, 2, 4, ... steps), and the state of every step is compared
+// with the saved one bit for bit. An orbit that comes back is periodic and can
+// never escape, so its value is the 0.0 that running to the limit gives; a
+// cycle of any length is found within a few times its start and length.
+class CycleWatch
+{
+public:
+    bool repeats(double x, double y)
+    {
+        std::uint64_t bx;
+        std::uint64_t by;
+        std::memcpy(&bx, &x, sizeof bx);
+        std::memcpy(&by, &y, sizeof by);
+        if (bx == savedX && by == savedY)
+            return true;
+        if (--countdown == 0) {
+            savedX = bx;
+            savedY = by;
+            interval *= 2;
+            countdown = interval;
+        }
+        return false;
+    }
+
+private:
+    // Nothing saved yet: a NaN. An orbit in exactly this state never escapes
+    // either, so taking it for a cycle is right.
+    std::uint64_t savedX = 0x7ff8dead0000beefull;
+    std::uint64_t savedY = 0x7ff8dead0000beefull;
+    std::uint64_t interval = 1;
+    std::uint64_t countdown = 1;
+};
+
+inline bool timeToLook(int remaining)
+{
+    return (remaining & (StopCheckInterval - 1)) == 0;
+}
+
 // The loops count the iterations left, so the escape test is the only branch
 // besides the loop itself; a limit of 0 or less never enters them. A NaN
-// squared modulus fails the test and runs to the limit (0.0).
+// squared modulus fails the test and runs to the limit (0.0). A stopped loop
+// returns 0.0, which its caller discards.
 
 template<int N, Formula F>
-inline double iterateFast(double x, double y, double cx, double cy, int maxIterations)
+inline double iterateFast(
+    double x, double y, double cx, double cy, int maxIterations, const StopFlag *stop)
 {
+    CycleWatch watch;
     for (int remaining = maxIterations; remaining > 0; --remaining) {
+        if (watch.repeats(x, y) || (timeToLook(remaining) && stopRequested(stop)))
+            return 0.0;
         applyFold<F>(x, y);
         if constexpr (N == 2) {
             const double xx = x * x;
             const double yy = y * y;
             const double r2 = xx + yy;
             if (r2 >= EscapeRadius2)
-                return calculateResult(maxIterations, remaining, r2, 2.0);
+                return calculateResult(maxIterations, remaining, r2, 2.0, logOfExponent(2));
             y = 2.0 * x * y + cy;
             x = xx - yy + cx;
         } else {
@@ -39,7 +122,7 @@ inline double iterateFast(double x, double y, double cx, double cy, int maxItera
             double r2;
             calculatePower<N>(px, py, r2);
             if (r2 >= EscapeRadius2)
-                return calculateResult(maxIterations, remaining, r2, double(N));
+                return calculateResult(maxIterations, remaining, r2, double(N), logOfExponent(N));
             x = px + cx;
             y = py + cy;
         }
@@ -48,9 +131,13 @@ inline double iterateFast(double x, double y, double cx, double cy, int maxItera
 }
 
 template<Formula F>
-inline double iterateReal(double x, double y, double cx, double cy, double d, int maxIterations)
+inline double iterateReal(
+    double x, double y, double cx, double cy, double d, int maxIterations, const StopFlag *stop)
 {
+    CycleWatch watch;
     for (int remaining = maxIterations; remaining > 0; --remaining) {
+        if (watch.repeats(x, y) || (timeToLook(remaining) && stopRequested(stop)))
+            return 0.0;
         applyFold<F>(x, y);
         const double r2 = x * x + y * y;
         if (r2 >= EscapeRadius2)
@@ -63,31 +150,108 @@ inline double iterateReal(double x, double y, double cx, double cy, double d, in
     return 0.0;
 }
 
+template<int N, Formula F>
+bool batchFast(const double *xs, const double *ys, double *results, int count, int maxIterations,
+    const StopFlag *stop, bool julia, double cx, double cy)
+{
+    BatchRequest request;
+    request.xs = xs;
+    request.ys = ys;
+    request.results = results;
+    request.count = count;
+    request.maxIterations = maxIterations;
+    request.exponent = N;
+    request.formula = F;
+    request.julia = julia;
+    request.cx = cx;
+    request.cy = cy;
+    request.stop = stop;
+    return iterateBatch(request);
+}
+
 } // namespace
+
+double CalculationMethod::calculate(double x, double y, int maxIterations, const StopFlag *) const
+{
+    return (*this)(x, y, maxIterations);
+}
+
+bool CalculationMethod::calculateBatch(const double *xs, const double *ys, double *results,
+    int count, int maxIterations, const StopFlag *stop) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (stopRequested(stop))
+            return false;
+        results[i] = calculate(xs[i], ys[i], maxIterations, stop);
+    }
+    return !stopRequested(stop);
+}
 
 template<Formula F>
 double MandelbrotCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateReal<F>(x, y, x, y, exponent, maxIterations);
+    return iterateReal<F>(x, y, x, y, exponent, maxIterations, nullptr);
+}
+
+template<Formula F>
+double MandelbrotCalculationMethod<F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateReal<F>(x, y, x, y, exponent, maxIterations, stop);
 }
 
 template<Formula F>
 double JuliaCalculationMethod<F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations);
+    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations, nullptr);
+}
+
+template<Formula F>
+double JuliaCalculationMethod<F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateReal<F>(x, y, cx, cy, exponent, maxIterations, stop);
 }
 
 template<int N, Formula F>
 double MandelbrotFastCalculationMethod<N, F>::operator()(
     double x, double y, int maxIterations) const
 {
-    return iterateFast<N, F>(x, y, x, y, maxIterations);
+    return iterateFast<N, F>(x, y, x, y, maxIterations, nullptr);
+}
+
+template<int N, Formula F>
+double MandelbrotFastCalculationMethod<N, F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateFast<N, F>(x, y, x, y, maxIterations, stop);
+}
+
+template<int N, Formula F>
+bool MandelbrotFastCalculationMethod<N, F>::calculateBatch(const double *xs, const double *ys,
+    double *results, int count, int maxIterations, const StopFlag *stop) const
+{
+    return batchFast<N, F>(xs, ys, results, count, maxIterations, stop, false, 0.0, 0.0);
 }
 
 template<int N, Formula F>
 double JuliaFastCalculationMethod<N, F>::operator()(double x, double y, int maxIterations) const
 {
-    return iterateFast<N, F>(x, y, cx, cy, maxIterations);
+    return iterateFast<N, F>(x, y, cx, cy, maxIterations, nullptr);
+}
+
+template<int N, Formula F>
+double JuliaFastCalculationMethod<N, F>::calculate(
+    double x, double y, int maxIterations, const StopFlag *stop) const
+{
+    return iterateFast<N, F>(x, y, cx, cy, maxIterations, stop);
+}
+
+template<int N, Formula F>
+bool JuliaFastCalculationMethod<N, F>::calculateBatch(const double *xs, const double *ys,
+    double *results, int count, int maxIterations, const StopFlag *stop) const
+{
+    return batchFast<N, F>(xs, ys, results, count, maxIterations, stop, true, cx, cy);
 }
 
 #define ZORUVOR_INSTANTIATE_METHODS(F)                                                             \

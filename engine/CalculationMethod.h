@@ -3,18 +3,46 @@
 
 #include "engine/ZoruvorTypes.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 
 namespace ZoruvorMath {
 
+// Set by the owner of a calculation to end it early (a closed window, a
+// cancelled export, a changed view). Values computed after it was set are
+// meaningless and are discarded by the caller.
+using StopFlag = std::atomic<bool>;
+
+// The most iterations of one sample between two looks at the stop flag.
+constexpr int StopCheckInterval = 4096;
+
+inline bool stopRequested(const StopFlag *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // The per-point iteration: the sample value of the plane point x + iy
 // (0.0 inside the set). Immutable, so worker threads may share one.
+//
+// Every method stops an orbit as soon as it returns bit for bit to a value it
+// had before: such an orbit is periodic and can never escape, so its result
+// is the 0.0 that running to the limit gives.
 class CalculationMethod
 {
 public:
     virtual ~CalculationMethod() = default;
     virtual double operator()(double x, double y, int maxIterations) const = 0;
+
+    // As operator(), but ends early once *stop is set (the value is then
+    // meaningless). A null flag never stops.
+    virtual double calculate(double x, double y, int maxIterations, const StopFlag *stop) const;
+
+    // results[i] := the value of the point (xs[i], ys[i]) for i < count, the
+    // same bits as operator() gives. False when *stop was set before all were
+    // done; the results are then partly meaningless.
+    virtual bool calculateBatch(const double *xs, const double *ys, double *results, int count,
+        int maxIterations, const StopFlag *stop) const;
 };
 
 // ln(2 ln 64): the smoothing constant of the escape value for the escape
@@ -27,6 +55,10 @@ constexpr double EscapeRadius2 = 64.0;
 // The smooth escape value sqrt(n + (BailoutLog - ln ln |z|) / ln d) with
 // n = maxIterations - remaining; 0.0 when no iteration was left (inside).
 double calculateResult(int maxIterations, int remaining, double r2, double d);
+// The same with ln d given (the integer exponents' logarithms are taken once).
+double calculateResult(int maxIterations, int remaining, double r2, double d, double logD);
+// ln 2 to ln 6, as std::log gives them.
+double logOfExponent(int n);
 
 // The fold each formula applies to z before every step.
 template<Formula F>
@@ -114,6 +146,7 @@ public:
         : MandelbrotParameters(parameters)
     { }
     double operator()(double x, double y, int maxIterations) const override;
+    double calculate(double x, double y, int maxIterations, const StopFlag *stop) const override;
 };
 
 // z^d + C with a real exponent d; C is the Julia constant (cx, cy).
@@ -125,6 +158,7 @@ public:
         : JuliaParameters(parameters)
     { }
     double operator()(double x, double y, int maxIterations) const override;
+    double calculate(double x, double y, int maxIterations, const StopFlag *stop) const override;
 };
 
 // z^N + C with an integer exponent N (2 to 6); C is the sample point.
@@ -137,6 +171,12 @@ public:
         : MandelbrotFastParameters(parameters)
     { }
     double operator()(double x, double y, int maxIterations) const override;
+    double calculate(double x, double y, int maxIterations, const StopFlag *stop) const override;
+    // Many points at once in SIMD lanes (the best instruction set of this
+    // machine), each lane refilled with the next point as soon as its orbit
+    // ends.
+    bool calculateBatch(const double *xs, const double *ys, double *results, int count,
+        int maxIterations, const StopFlag *stop) const override;
 };
 
 // z^N + C with an integer exponent N (2 to 6); C is the Julia constant.
@@ -148,6 +188,12 @@ public:
         : JuliaFastParameters(parameters)
     { }
     double operator()(double x, double y, int maxIterations) const override;
+    double calculate(double x, double y, int maxIterations, const StopFlag *stop) const override;
+    // Many points at once in SIMD lanes (the best instruction set of this
+    // machine), each lane refilled with the next point as soon as its orbit
+    // ends.
+    bool calculateBatch(const double *xs, const double *ys, double *results, int count,
+        int maxIterations, const StopFlag *stop) const override;
 };
 
 // Chooses the class for a formula value; null outside 0 to 3.

@@ -33,9 +33,13 @@ ImageCreator::~ImageCreator()
 {
     std::unique_lock<std::mutex> locker(mutex);
     cancelled = true;
+    m_stop = true; // running parts end within moments
     if (taskManager)
         outstanding -= taskManager->cancelTasks(this);
-    emit progressChanged(stripCount - outstanding);
+    int running = 0;
+    for (const StripWork &work : m_stripWork)
+        running += work.running > 0;
+    emit progressChanged(stripCount - running);
     if (outstanding == 0)
         waitCondition.notify_all();
     while (outstanding > 0)
@@ -49,6 +53,9 @@ bool ImageCreator::setResolution(const QSize &size)
         return false;
     picture = QImage();
     regions.clear();
+    m_parts.clear();
+    m_stripWork.clear();
+    m_finishedStrips = 0;
     stripCount = 0;
     if (size.width() < 1 || size.height() < 1 || size.width() > MaxImageSide
         || size.height() > MaxImageSide || qint64(size.width()) * size.height() > MaxImagePixels)
@@ -76,6 +83,31 @@ void ImageCreator::cutStrips(int width, int height)
     if (rest > 0)
         regions.append(QRect(0, StripStep * full, columns, rest + 2 - ((rest + 1) % 3)));
     stripCount = regions.size();
+}
+
+void ImageCreator::cutParts(int workerCount)
+{
+    m_parts.clear();
+    m_stripWork.clear();
+    m_stripWork.resize(size_t(regions.size()));
+    m_finishedStrips = 0;
+    // Enough units for every worker to keep busy while the costly strips
+    // (along the set's boundary) finish; a part spans whole preview cells.
+    const int strips = regions.size();
+    int perStrip = 1;
+    if (strips > 0 && strips < 4 * workerCount)
+        perStrip = (8 * workerCount + strips - 1) / strips;
+    for (int i = 0; i < strips; ++i) {
+        const int columns = regions.at(i).width();
+        const int cells = (columns - 1) / 3;
+        const int parts = std::max(1, std::min(perStrip, (columns - 1) / (MinPartColumns - 1)));
+        for (int k = 0; k < parts; ++k) {
+            const int first = int(qint64(k) * cells / parts);
+            const int last = int(qint64(k + 1) * cells / parts);
+            m_parts.append({i, 3 * first, 3 * (last - first) + 1});
+        }
+        m_stripWork[size_t(i)].partsLeft = parts;
+    }
 }
 
 void ImageCreator::setParameters(const ZoruvorType &type, const Position &newPosition)
@@ -127,7 +159,10 @@ void ImageCreator::start()
     std::unique_lock<std::mutex> locker(mutex);
     if (outstanding > 0)
         return;
-    const int count = regions.size();
+    taskManager = ZoruvorServices::taskManager();
+    if (m_stripWork.empty() && !regions.isEmpty())
+        cutParts(taskManager ? std::max(1, taskManager->workerCount()) : 1);
+    const int count = m_parts.size();
     if (count == 0) {
         // Nothing to render (no size, or already rendered): report it, so that
         // a caller waiting for completion does not wait for ever.
@@ -141,7 +176,6 @@ void ImageCreator::start()
         std::fill_n(colorTable.get(), ColorTableSize, OpaqueBlack);
     }
     outstanding += count;
-    taskManager = ZoruvorServices::taskManager();
     if (taskManager) {
         taskManager->addTasks(this, count);
         return;
@@ -166,8 +200,8 @@ int ImageCreator::priority() const
 void ImageCreator::executeTask()
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (!regions.isEmpty() && !cancelled)
-        calculateStrip(regions.takeFirst(), locker);
+    if (!m_parts.isEmpty() && !cancelled)
+        calculatePart(m_parts.takeFirst(), locker);
     finishUnit();
 }
 
@@ -186,23 +220,14 @@ void ImageCreator::entriesDropped(int count)
 void ImageCreator::finishUnit()
 {
     outstanding -= 1;
-    if (!cancelled)
-        emit progressChanged(stripCount - outstanding);
-    if (outstanding == 0) {
+    if (outstanding == 0)
         waitCondition.notify_all();
-        if (!cancelled)
-            emit completed();
-    }
 }
 
-void ImageCreator::calculateStrip(const QRect &strip, std::unique_lock<std::mutex> &locker)
+ZoruvorMath::Input ImageCreator::stripInput(const QRect &strip) const
 {
     const int width = picture.width();
     const int height = picture.height();
-    const int y1 = strip.top();
-    const int columns = strip.width();
-    const int rows = strip.height();
-
     // Sample (r, c) of the strip is the centre of image pixel (c - 1, y1 + r - 1).
     const double s = std::pow(10.0, -position.zoom) / height;
     const double a = position.angle * M_PI / 180.0;
@@ -210,51 +235,119 @@ void ImageCreator::calculateStrip(const QRect &strip, std::unique_lock<std::mute
     input.sinStep = std::sin(a) * s;
     input.cosStep = std::cos(a) * s;
     const double colOff = 0.0 - width / 2.0 - 0.5;
-    const double rowOff = y1 - height / 2.0 - 0.5;
+    const double rowOff = strip.top() - height / 2.0 - 0.5;
     input.originX = (input.cosStep * colOff + position.center.x()) + input.sinStep * rowOff;
     input.originY = (position.center.y() - colOff * input.sinStep) + rowOff * input.cosStep;
+    return input;
+}
 
+void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> &locker)
+{
+    const QRect strip = regions.at(part.strip);
+    const int columns = strip.width();
+    const int rows = strip.height();
+    // The vector keeps its size while units are outstanding.
+    StripWork &work = m_stripWork[size_t(part.strip)];
+    if (!work.buffer && !work.allocationFailed) {
+        // All 0.0 until sampled, which draws the background where there is
+        // no calculation method.
+        work.buffer.reset(new (std::nothrow) double[size_t(rows) * size_t(columns)]());
+        work.allocationFailed = !work.buffer;
+    }
+    ++work.running;
+    ZoruvorMath::Input input = stripInput(strip);
+    input.columnOffset = part.left;
     const ZoruvorType type = zoruvorType;
-    const double depth = generatorSettings.depth;
+    const int maxIterations = ZoruvorMath::iterationLimit(generatorSettings.depth, position.zoom);
     const double detail = generatorSettings.detail;
-    const double zoom = position.zoom;
-    // The colour settings do not change while strips are outstanding.
+    double *const stripBuffer = work.buffer.get();
+
+    locker.unlock();
+    const std::unique_ptr<ZoruvorMath::CalculationMethod> method
+        = stripBuffer ? ZoruvorUtils::createCalculationMethod(type) : nullptr;
+    bool complete = true;
+    if (method) {
+        if (part.width == columns) {
+            ZoruvorMath::Output output;
+            output.data = stripBuffer;
+            output.stride = columns;
+            output.width = columns;
+            output.height = rows;
+            sampleStrip(input, output, method.get(), maxIterations, detail);
+        } else {
+            // A buffer of the part's own: neighbouring parts share their edge
+            // column, which each computes with the same bits; only one of
+            // them copies it into the strip.
+            const std::unique_ptr<double[]> own(
+                new (std::nothrow) double[size_t(rows) * size_t(part.width)]);
+            complete = bool(own);
+            if (own) {
+                ZoruvorMath::Output output;
+                output.data = own.get();
+                output.stride = part.width;
+                output.width = part.width;
+                output.height = rows;
+                sampleStrip(input, output, method.get(), maxIterations, detail);
+                const bool last = part.left + part.width == columns;
+                const size_t copied = size_t(last ? part.width : part.width - 1);
+                for (int r = 0; r < rows; ++r)
+                    std::memcpy(stripBuffer + size_t(r) * columns + part.left,
+                        own.get() + size_t(r) * part.width, copied * sizeof(double));
+            }
+        }
+    }
+    locker.lock();
+
+    --work.running;
+    if (!complete)
+        work.allocationFailed = true;
+    if (--work.partsLeft == 0 && !cancelled)
+        finishStrip(part.strip, locker);
+}
+
+void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
+{
+    const QRect strip = regions.at(index);
+    const int width = picture.width();
+    const int height = picture.height();
+    const int y1 = strip.top();
+    const int columns = strip.width();
+    const int rows = strip.height();
+    // The colour settings do not change while units are outstanding.
     const ZoruvorUtils::ColorMapper mapper(
         colorTable.get(), ColorTableSize, backgroundColor.rgb(), colorMapping);
     const AntiAliasing level
         = AntiAliasing(qBound(int(None), viewSettings.antiAliasing, int(High)));
     const int sourceHeight = std::min(rows - 2, height - y1);
     const QRect source(0, 0, width, sourceHeight);
+    StripWork &work = m_stripWork[size_t(index)];
 
-    locker.unlock();
-    // All 0.0 until sampled, which draws the background where there is no
-    // calculation method. Allocated and freed outside the lock: only the
-    // copy into the picture is serialised.
-    double *buffer = new (std::nothrow) double[size_t(rows) * size_t(columns)]();
-    ZoruvorData data;
-    if (!buffer) {
+    auto announce = [&]() {
+        ++m_finishedStrips;
+        if (cancelled)
+            return;
+        emit progressChanged(m_finishedStrips);
+        if (m_finishedStrips == stripCount)
+            emit completed();
+    };
+
+    if (work.allocationFailed) {
         // Out of memory: the strip counts as done, and its rows show the
         // background rather than whatever the picture's memory held before.
-        locker.lock();
-        for (int k = 0; !cancelled && k < sourceHeight; ++k) {
+        work.buffer.reset();
+        for (int k = 0; k < sourceHeight; ++k) {
             uint *line = reinterpret_cast<uint *>(picture.scanLine(y1 + k));
             std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
         }
+        announce();
         return;
     }
-    data.transferBuffer(buffer, columns, QSize(columns, rows));
-    const std::unique_ptr<ZoruvorMath::CalculationMethod> method
-        = ZoruvorUtils::createCalculationMethod(type);
-    if (method) {
-        ZoruvorMath::Output output;
-        output.data = buffer;
-        output.stride = columns;
-        output.width = columns;
-        output.height = rows;
-        sampleStrip(input, output, method.get(), ZoruvorMath::iterationLimit(depth, zoom), detail);
-    }
+
+    ZoruvorData data;
+    data.transferBuffer(work.buffer.release(), columns, QSize(columns, rows));
+    locker.unlock();
     // Colour into rows of the strip's own; the pixels are those that colouring
-    // straight into the picture would give.
+    // straight into the picture would give. Only the copy is serialised.
     QImage stripImage;
     if (sourceHeight > 0) {
         stripImage = QImage(width, sourceHeight, QImage::Format_RGB32);
@@ -263,21 +356,20 @@ void ImageCreator::calculateStrip(const QRect &strip, std::unique_lock<std::mute
     }
     locker.lock();
 
-    if (cancelled || sourceHeight <= 0)
-        return; // a discarded picture, or a strip below the last row
-    if (stripImage.isNull()) {
-        ZoruvorUtils::drawImage(picture, QPoint(0, y1), &data, source, mapper, level);
-        return;
+    if (!cancelled && sourceHeight > 0) {
+        if (stripImage.isNull()) {
+            ZoruvorUtils::drawImage(picture, QPoint(0, y1), &data, source, mapper, level);
+        } else {
+            const size_t rowBytes = size_t(width) * sizeof(QRgb);
+            for (int k = 0; k < sourceHeight; ++k)
+                std::memcpy(picture.scanLine(y1 + k), stripImage.constScanLine(k), rowBytes);
+        }
     }
-    const size_t rowBytes = size_t(width) * sizeof(QRgb);
-    for (int k = 0; k < sourceHeight; ++k)
-        std::memcpy(picture.scanLine(y1 + k), stripImage.constScanLine(k), rowBytes);
+    announce();
 }
 
 void ImageCreator::sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
     const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail) const
 {
-    ZoruvorMath::calculatePreview(input, output, method, maxIterations);
-    ZoruvorMath::interpolate(output);
-    ZoruvorMath::calculateDetails(input, output, method, maxIterations, detail);
+    ZoruvorMath::sampleWindow(input, output, method, maxIterations, detail, &m_stop);
 }

@@ -12,22 +12,28 @@
 #include <QRect>
 #include <QSize>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TaskManager;
 
 namespace ZoruvorMath {
 class CalculationMethod;
+using StopFlag = std::atomic<bool>;
 struct Input;
 struct Output;
 } // namespace ZoruvorMath
 
 // Renders one complete picture off screen (image export, printing). The picture
 // is cut into horizontal strips of sample rows that overlap by two rows; each
-// strip is one unit of priority 1 on the work queue, sampled adaptively into a
-// buffer of its own and coloured into its rows of the shared RGB32 image.
+// strip is sampled adaptively into a buffer of its own and coloured into its
+// rows of the shared RGB32 image. When there are few strips for the workers,
+// a strip is computed as several units of priority 1 on the work queue, each
+// a range of its columns, and coloured once its last part is in; the samples
+// are those of the whole strip, bit for bit.
 //
 // Use on the GUI thread: setResolution() (stop on false), the other setters,
 // connect progressChanged() and completed() queued (both are emitted on worker
@@ -51,6 +57,8 @@ public:
     // 1 GiB of RGB32 pixels (16384 x 16384).
     static constexpr qint64 MaxImagePixels = qint64(1) << 28;
     static constexpr int ColorTableSize = 16384;
+    // No part of a strip is narrower than this many sample columns.
+    static constexpr int MinPartColumns = 3 * 32 + 1;
 
     explicit ImageCreator(QObject *parent = nullptr);
     ~ImageCreator() override;
@@ -89,19 +97,41 @@ signals:
     void aborted();
 
 protected:
-    // Fills every sample of a strip's buffer with the adaptive scheme. Runs on a
-    // worker thread without the generator's lock, only when the fractal type
-    // has a method (otherwise the strip stays all 0.0). A subclass may compute
-    // differently (benchmarks compare with computing every sample); its own
-    // destructor ends before this one cancels the strips, so it must not be
-    // destroyed while a worker may still call this.
+    // Fills every sample of a strip's buffer, or of a range of its columns
+    // (input.columnOffset is then the range's first column in the strip),
+    // with the adaptive scheme. Runs on a worker thread without the
+    // generator's lock, only when the fractal type has a method (otherwise
+    // the strip stays all 0.0); it ends early when the generator is
+    // destroyed. A subclass may compute differently (benchmarks compare with
+    // computing every sample); its own destructor ends before this one
+    // cancels the strips, so it must not be destroyed while a worker may
+    // still call this.
     virtual void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
         const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail) const;
 
 private:
+    // A range of a strip's columns computed as one unit.
+    struct Part
+    {
+        int strip = 0;
+        int left = 0;
+        int width = 0;
+    };
+    struct StripWork
+    {
+        std::unique_ptr<double[]> buffer;
+        bool allocationFailed = false;
+        int partsLeft = 0;
+        int running = 0;
+    };
+
     void cutStrips(int width, int height);
+    void cutParts(int workerCount);
     // Called with the lock held; releases it for the sampling.
-    void calculateStrip(const QRect &strip, std::unique_lock<std::mutex> &locker);
+    void calculatePart(const Part &part, std::unique_lock<std::mutex> &locker);
+    // Colours a strip whose parts are all in; lock held, released meanwhile.
+    void finishStrip(int index, std::unique_lock<std::mutex> &locker);
+    ZoruvorMath::Input stripInput(const QRect &strip) const;
     void finishUnit();
 
     ZoruvorType zoruvorType;
@@ -117,11 +147,16 @@ private:
     // the thread sanitizer. mutex guards what follows and the image's pixels.
     mutable std::mutex mutex;
     QImage picture; // image()
-    QList<QRect> regions;
-    int outstanding = 0;
+    QList<QRect> regions; // every strip of the picture
+    QList<Part> m_parts; // units not yet taken
+    std::vector<StripWork> m_stripWork;
+    int m_finishedStrips = 0;
+    int outstanding = 0; // units queued or running
     std::condition_variable waitCondition; // signalled when outstanding reaches 0
     // Set by the destructor: running strips neither draw nor complete the run.
     bool cancelled = false;
+    // The same, seen by the sampling without the lock.
+    ZoruvorMath::StopFlag m_stop {false};
     // The queue the strips were put on; cleared when it is destroyed.
     QPointer<TaskManager> taskManager;
 };

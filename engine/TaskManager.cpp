@@ -22,10 +22,12 @@ namespace {
 // Background calculation must not compete with the GUI thread. (Qt's
 // QThread::LowPriority changes nothing under Linux's default scheduler, so
 // the worker lowers its own scheduling weight.)
-void prepareWorkerThread()
+void prepareWorkerThread(TaskManager::WorkerPriority priority)
 {
 #ifdef Q_OS_LINUX
     pthread_setname_np(pthread_self(), "ZoruvorWorker");
+    if (priority == TaskManager::Normal)
+        return;
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, tid);
@@ -40,21 +42,27 @@ TaskManager::TaskManager(QObject *parent)
     : QObject(parent)
 {
     const int cores = QThread::idealThreadCount();
-    startWorkers(cores > 0 ? cores : 1);
+    startWorkers(cores > 0 ? cores : 1, Background);
 }
 
 TaskManager::TaskManager(int workerCount, QObject *parent)
     : QObject(parent)
 {
-    startWorkers(workerCount > 0 ? workerCount : 1);
+    startWorkers(workerCount > 0 ? workerCount : 1, Background);
 }
 
-void TaskManager::startWorkers(int count)
+TaskManager::TaskManager(int workerCount, WorkerPriority priority, QObject *parent)
+    : QObject(parent)
+{
+    startWorkers(workerCount > 0 ? workerCount : 1, priority);
+}
+
+void TaskManager::startWorkers(int count, WorkerPriority priority)
 {
     workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         try {
-            workers.emplace_back(&TaskManager::runWorker, this);
+            workers.emplace_back(&TaskManager::runWorker, this, priority);
         } catch (const std::system_error &) {
             // Out of threads: work with the ones that started.
             qWarning("TaskManager: could only start %d of %d worker threads", i, count);
@@ -63,9 +71,9 @@ void TaskManager::startWorkers(int count)
     }
 }
 
-void TaskManager::runWorker()
+void TaskManager::runWorker(WorkerPriority priority)
 {
-    prepareWorkerThread();
+    prepareWorkerThread(priority);
     while (executeTask()) { }
 }
 

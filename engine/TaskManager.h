@@ -32,8 +32,14 @@ public:
     // One worker per processor core (one when the count is unknown), each at
     // low priority.
     explicit TaskManager(QObject *parent = nullptr);
+    // How the workers are scheduled: below the GUI thread (the program), or
+    // like any other thread (a command-line tool with nothing to keep
+    // responsive).
+    enum WorkerPriority { Background, Normal };
+
     // A fixed number of workers (at least one), for tests and tools.
     explicit TaskManager(int workerCount, QObject *parent = nullptr);
+    TaskManager(int workerCount, WorkerPriority priority, QObject *parent = nullptr);
     ~TaskManager() override;
 
     // Queues `count` entries of `task` before the first entry of strictly lower
@@ -46,9 +52,9 @@ public:
     int workerCount() const;
 
 private:
-    void startWorkers(int count);
+    void startWorkers(int count, WorkerPriority priority);
     // A worker's life: runs entries until executeTask() returns false.
-    void runWorker();
+    void runWorker(WorkerPriority priority);
     // Worker side: waits for an entry and runs it; false once stopping.
     bool executeTask();
 

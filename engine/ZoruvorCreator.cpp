@@ -41,6 +41,7 @@ ZoruvorCreator::ZoruvorCreator(QObject *parent)
 ZoruvorCreator::~ZoruvorCreator()
 {
     std::unique_lock<std::mutex> lock(mutex);
+    m_stop = true;
     cancelTasks();
     enabled = false;
     // A unit a worker took before the cancellation still runs; it must not
@@ -86,6 +87,7 @@ void ZoruvorCreator::setResolution(const QSize &size)
     dirty = true;
     // A grid of another size cannot be finished, preview or not.
     status = InvalidUpdate;
+    m_stop = true;
     cancelTasks();
     handleState();
 }
@@ -146,6 +148,7 @@ void ZoruvorCreator::reset()
     if (previewMode)
         return;
     status = InvalidUpdate;
+    m_stop = true;
     cancelTasks();
 }
 
@@ -231,6 +234,7 @@ void ZoruvorCreator::handleState()
         resolution = pendingResolution;
         bufferSize = pendingBufferSize;
         dirty = false;
+        m_stop = false;
         if (!buffer)
             buffer = allocateBuffer(bufferSize);
         createCalculationMethod();
@@ -343,6 +347,10 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::m
     // Buffer, method and sizes stay as they are while a unit is outstanding,
     // so the sampling may use them unlocked.
     lock.unlock();
+    if (m_stop) {
+        lock.lock();
+        return;
+    }
     if (m) {
         sampleRegion(input, output, m, maxIterations, detail);
     } else {
@@ -353,6 +361,10 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::m
     }
     lock.lock();
 
+    // A stopped strip holds meaningless values; the new parameter set
+    // computes it anew.
+    if (m_stop)
+        return;
     appendValidRegion(strip);
     if (!previewMode && status == NoUpdate)
         postUpdate(PartialUpdate);
@@ -362,9 +374,7 @@ void ZoruvorCreator::sampleRegion(const ZoruvorMath::Input &input,
     const ZoruvorMath::Output &output, const ZoruvorMath::CalculationMethod *m, int maxIterations,
     double detail)
 {
-    ZoruvorMath::calculatePreview(input, output, m, maxIterations);
-    ZoruvorMath::interpolate(output);
-    ZoruvorMath::calculateDetails(input, output, m, maxIterations, detail);
+    ZoruvorMath::sampleWindow(input, output, m, maxIterations, detail, &m_stop);
 }
 
 void ZoruvorCreator::appendValidRegion(const QRect &rect)

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -75,7 +76,9 @@ public:
     static QSize bufferSizeFor(const QSize &resolution);
 
 protected:
-    // Samples one strip with the lock released. Runs only with a method.
+    // Samples one strip with the lock released. Runs only with a method. It
+    // ends early (and the strip is dropped) when the strip's parameters are
+    // replaced outside preview mode or the calculator is destroyed.
     virtual void sampleRegion(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
         const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail);
 
@@ -125,6 +128,9 @@ private:
     // The queue the outstanding units were put on; it clears itself if the
     // queue is destroyed first.
     QPointer<TaskManager> taskManager;
+    // Set when the running strips' results are no longer wanted; cleared
+    // when a new parameter set is adopted (no strip runs then).
+    std::atomic<bool> m_stop {false};
 };
 
 #endif // ZORUVORCREATOR_H

@@ -25,7 +25,31 @@ constexpr qint64 MaxTickMs = 4999;
 
 bool s_defaultsInitialized = false;
 
-// A stored default counts as absent unless it holds a value of the type.
+template<typename T>
+bool isUsable(const T &)
+{
+    return true;
+}
+
+// A gradient point that is not a finite number never compares equal, not
+// even to itself: every reload would announce a change.
+bool isFinite(const QPolygonF &curve)
+{
+    for (const QPointF &point : curve) {
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+            return false;
+    }
+    return true;
+}
+
+template<>
+bool isUsable(const Gradient &gradient)
+{
+    return isFinite(gradient.red) && isFinite(gradient.green) && isFinite(gradient.blue);
+}
+
+// A stored default counts as absent unless it holds a usable value of the
+// type.
 template<typename T>
 bool storedValue(const QString &key, T *value)
 {
@@ -35,7 +59,10 @@ bool storedValue(const QString &key, T *value)
     const QVariant v = settings->value(key);
     if (!v.isValid() || v.userType() != qMetaTypeId<T>())
         return false;
-    *value = v.value<T>();
+    const T stored = v.value<T>();
+    if (!isUsable(stored))
+        return false;
+    *value = stored;
     return true;
 }
 

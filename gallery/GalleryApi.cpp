@@ -17,7 +17,10 @@
 #include <QXmlQuery>
 #include <QXmlResultItems>
 
+#include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace GalleryApi {
 
@@ -72,20 +75,61 @@ bool isElement(const QXmlItem &item)
     return node.model() && node.model()->kind(node) == QXmlNodeModelIndex::Element;
 }
 
+// Qt's XML reader compares every attribute of an element with every other
+// one, so a start tag with a few hundred thousand of them keeps it busy for
+// minutes. Gallery replies carry next to none: a tag with more than this
+// many quoted values makes the whole reply count as not XML.
+constexpr int MaxAttributesPerElement = 64;
+
+bool hasCrowdedElement(const QByteArray &body)
+{
+    const char *p = body.constData();
+    const char *const end = p + body.size();
+    while (p < end) {
+        p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        if (!p)
+            return false;
+        ++p;
+        // Comments, sections and declarations have no attributes; what
+        // they hold is scanned as text.
+        if (p < end && (*p == '!' || *p == '?'))
+            continue;
+        int values = 0;
+        while (p < end && *p != '>' && *p != '<') {
+            if (*p == '"' || *p == '\'') {
+                const void *close = std::memchr(p + 1, *p, size_t(end - p - 1));
+                if (!close)
+                    return false; // unterminated: the reader refuses it anyway
+                if (++values > MaxAttributesPerElement)
+                    return true;
+                p = static_cast<const char *>(close) + 1;
+            } else {
+                ++p;
+            }
+        }
+    }
+    return false;
+}
+
 // One reply's bytes bound as "xmlDoc" to the queries that read it. A body
-// that is empty or larger than the cap yields no records.
+// that is empty, larger than the cap or with a crowded element yields no
+// records.
 class ReplyQuery
 {
 public:
     explicit ReplyQuery(const QByteArray &body)
         : m_body(body)
-        , m_usable(!body.isEmpty() && body.size() <= NetworkTimeouts::MaxXmlReplyBytes)
+        , m_usable(!body.isEmpty() && body.size() <= NetworkTimeouts::MaxXmlReplyBytes
+              && !hasCrowdedElement(body))
     {
         m_buffer.setBuffer(&m_body);
         m_buffer.open(QIODevice::ReadOnly);
     }
 
     void bind(const QString &name, const QString &value) { m_bound.insert(name, value); }
+
+    // Whether records were left unread at the record cap.
+    bool capped() const { return m_capped; }
 
     // Runs query over the document and hands each element it yields to
     // visit, in document order, until visit returns false or the record cap
@@ -100,17 +144,16 @@ public:
         xmlQuery.bindVariable(QStringLiteral("xmlDoc"), &m_buffer);
         xmlQuery.setQuery(query);
         run(xmlQuery, visit);
+        // The record queries hold nodes of the document this query loaded;
+        // they go before it does.
+        m_focusedQueries.clear();
     }
 
     // Like forEachRecord, with record as the focus.
     void forEachRecord(const QXmlItem &record, const QString &query,
         const std::function<bool(const QXmlItem &)> &visit)
     {
-        QXmlQuery xmlQuery(m_names);
-        prepare(xmlQuery);
-        xmlQuery.setFocus(record);
-        xmlQuery.setQuery(query);
-        run(xmlQuery, visit);
+        run(focused(record, query), visit);
     }
 
     // The string value of a record's child, as the query gives it. The
@@ -118,10 +161,7 @@ public:
     // arrive as they are.
     QString rawField(const QXmlItem &record, const QString &query)
     {
-        QXmlQuery xmlQuery(m_names);
-        prepare(xmlQuery);
-        xmlQuery.setFocus(record);
-        xmlQuery.setQuery(query);
+        QXmlQuery &xmlQuery = focused(record, query);
         QStringList values;
         if (!xmlQuery.isValid() || !xmlQuery.evaluateTo(&values))
             return QString();
@@ -134,6 +174,24 @@ public:
     }
 
 private:
+    // A query relative to a record, compiled once per reply and then only
+    // refocused: compiling it anew for every record made a reply at the
+    // record cap take seconds on the window's thread. A query is never run
+    // again while its own results are being visited.
+    QXmlQuery &focused(const QXmlItem &record, const QString &query)
+    {
+        std::unique_ptr<QXmlQuery> &xmlQuery = m_focusedQueries[query];
+        if (!xmlQuery) {
+            xmlQuery = std::make_unique<QXmlQuery>(m_names);
+            prepare(*xmlQuery);
+            xmlQuery->setFocus(record);
+            xmlQuery->setQuery(query);
+        } else {
+            xmlQuery->setFocus(record);
+        }
+        return *xmlQuery;
+    }
+
     void prepare(QXmlQuery &xmlQuery)
     {
         xmlQuery.setMessageHandler(&m_silent);
@@ -150,8 +208,10 @@ private:
         for (QXmlItem item = items.next(); !item.isNull(); item = items.next()) {
             if (!isElement(item))
                 continue;
-            if (++m_records > NetworkTimeouts::MaxRecordsPerReply)
+            if (++m_records > NetworkTimeouts::MaxRecordsPerReply) {
+                m_capped = true;
                 return;
+            }
             if (!visit(item))
                 return;
         }
@@ -163,7 +223,9 @@ private:
     QXmlNamePool m_names;
     SilentMessageHandler m_silent;
     QHash<QString, QString> m_bound;
+    std::map<QString, std::unique_ptr<QXmlQuery>> m_focusedQueries;
     int m_records = 0;
+    bool m_capped = false;
 };
 
 GalleryAlbum readAlbum(ReplyQuery &reply, const QXmlItem &record)
@@ -311,10 +373,7 @@ QNetworkReply *postUpload(QNetworkAccessManager *manager, const QUrl &url, QHttp
         delete body;
         return nullptr;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = manager->post(request, body);
+    QNetworkReply *reply = manager->post(ulk::makeUploadRequest(url), body);
     body->setParent(reply);
     return reply;
 }
@@ -353,6 +412,10 @@ QVector<GalleryUser> readLoginRecords(const QByteArray &body)
         users.append(user);
         return true;
     });
+    // The login is the last record; read up to the cap only, the one kept
+    // would be somebody else's.
+    if (reply.capped())
+        users.clear();
     return users;
 }
 

@@ -134,7 +134,8 @@ QUrl downloadUrl(const QUrl &endpoint, const QString &path);
 
 // Reply readers.
 // Every user record of a login reply, in order; none when the reply holds
-// "Authentication failed".
+// "Authentication failed" or more records than NetworkTimeouts allows (its
+// last one, the login, would be left unread).
 QVector<GalleryUser> readLoginRecords(const QByteArray &body);
 // The logged-in user: the last record; none for a refused or failed login.
 std::optional<GalleryUser> readLogin(const QByteArray &body);

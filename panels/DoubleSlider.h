@@ -20,7 +20,15 @@ public:
     double scaledValue() const;
     void setScaledValue(double value);
 
+protected:
+    // Under a style sheet that styles the groove Qt draws no tick marks;
+    // the slider then draws them itself.
+    void paintEvent(QPaintEvent *event) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
+    bool drawsOwnTicks() const;
     double m_lo = 0.0;
     double m_hi = 1.0;
 };

@@ -124,9 +124,14 @@ void ImageInspector::backgroundColorChanged()
 {
     if (!m_model)
         return;
-    // The triangle announces a new colour, which starts the timer; its
-    // write-back equals the model's colour.
+    // The triangle holds 8-bit RGB: what it announces while it takes the
+    // model's colour is no change of the user's, and writing it back would
+    // turn an HSV or 16-bit colour of the document into another one.
+    backgroundTimer.stop();
+    loadingBackground = true;
     ui->backgroundColor->setColor(m_model->backgroundColor());
+    loadingBackground = false;
+    updateButtons();
 }
 
 void ImageInspector::updateBackground()
@@ -245,7 +250,8 @@ void ImageInspector::on_radioAAHigh_clicked()
 
 void ImageInspector::on_backgroundColor_colorChanged(QColor)
 {
-    backgroundTimer.start(BackgroundDelayMs);
+    if (!loadingBackground)
+        backgroundTimer.start(BackgroundDelayMs);
 }
 
 // Default settings.

@@ -65,6 +65,8 @@ private:
     // Not owned; guarded, as a pending timer may outlive the model.
     QPointer<ZoruvorModel> m_model;
     bool loading = false;
+    // Set while the triangle takes the model's background colour.
+    bool loadingBackground = false;
     QTimer backgroundTimer;
     // The size box's own style; a child of the panel, made after the form,
     // so it is deleted after the box that uses it.

@@ -24,6 +24,8 @@ std::unique_ptr<CredentialStore> &storage()
 struct JobOutcome
 {
     bool finished = false;
+    // The waiter gave up before the job finished.
+    bool abandoned = false;
     QKeychain::Error error = QKeychain::NoError;
     QString text;
 };
@@ -31,7 +33,9 @@ struct JobOutcome
 // Starts job and waits for it at most ms milliseconds. The job deletes
 // itself once it finishes, also after the waiter has gone; a job that never
 // finishes is left behind rather than deleted under a pending D-Bus call.
-std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, int ms)
+// unanswered counts the jobs given up on and not finished yet.
+std::shared_ptr<JobOutcome> runJob(
+    QKeychain::Job *job, int ms, const std::shared_ptr<int> &unanswered)
 {
     auto outcome = std::make_shared<JobOutcome>();
     if (!QCoreApplication::instance()) {
@@ -43,21 +47,29 @@ std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, int ms)
     job->setInsecureFallback(false);
     QEventLoop loop;
     QPointer<QEventLoop> waiter(&loop);
-    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, waiter](QKeychain::Job *done) {
-        outcome->finished = true;
-        outcome->error = done->error();
-        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(done))
-            outcome->text = read->textData();
-        if (waiter)
-            waiter->quit();
-    });
+    QObject::connect(
+        job, &QKeychain::Job::finished, job, [outcome, waiter, unanswered](QKeychain::Job *done) {
+            if (outcome->abandoned)
+                --*unanswered;
+            outcome->finished = true;
+            outcome->error = done->error();
+            if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+                outcome->text = read->textData();
+            if (waiter)
+                waiter->quit();
+        });
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
+    // A negative time would start no timer at all, and the wait no end.
+    timer.start(qMax(0, ms));
     job->start();
     if (!outcome->finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!outcome->finished) {
+        outcome->abandoned = true;
+        ++*unanswered;
+    }
     return outcome;
 }
 
@@ -108,7 +120,16 @@ bool MemoryCredentialStore::contains(const QString &service, const QString &user
 
 KeychainCredentialStore::KeychainCredentialStore(int timeoutMs)
     : m_timeoutMs(timeoutMs)
+    , m_unanswered(std::make_shared<int>(0))
 { }
+
+bool KeychainCredentialStore::isAnswering() const
+{
+    // A Secret Service that has not answered an earlier question is not
+    // asked again until it has: each call would keep the window waiting
+    // for the whole time once more.
+    return *m_unanswered == 0;
+}
 
 KeychainCredentialStore::KeychainCredentialStore()
     : KeychainCredentialStore(NetworkTimeouts::CredentialStoreJobMs)
@@ -116,9 +137,11 @@ KeychainCredentialStore::KeychainCredentialStore()
 
 QString KeychainCredentialStore::readPassword(const QString &service, const QString &user)
 {
+    if (!isAnswering())
+        return QString();
     auto *job = new QKeychain::ReadPasswordJob(service);
     job->setKey(user);
-    const auto outcome = runJob(job, m_timeoutMs);
+    const auto outcome = runJob(job, m_timeoutMs, m_unanswered);
     if (!outcome->finished || outcome->error != QKeychain::NoError)
         return QString();
     return outcome->text.isNull() ? QString("") : outcome->text;
@@ -127,18 +150,22 @@ QString KeychainCredentialStore::readPassword(const QString &service, const QStr
 bool KeychainCredentialStore::writePassword(
     const QString &service, const QString &user, const QString &password)
 {
+    if (!isAnswering())
+        return false;
     auto *job = new QKeychain::WritePasswordJob(service);
     job->setKey(user);
     job->setTextData(password);
-    const auto outcome = runJob(job, m_timeoutMs);
+    const auto outcome = runJob(job, m_timeoutMs, m_unanswered);
     return outcome->finished && outcome->error == QKeychain::NoError;
 }
 
 bool KeychainCredentialStore::removePassword(const QString &service, const QString &user)
 {
+    if (!isAnswering())
+        return false;
     auto *job = new QKeychain::DeletePasswordJob(service);
     job->setKey(user);
-    const auto outcome = runJob(job, m_timeoutMs);
+    const auto outcome = runJob(job, m_timeoutMs, m_unanswered);
     return outcome->finished
         && (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
 }

@@ -54,7 +54,9 @@ private:
 
 // The desktop's Secret Service through QtKeychain, without the insecure
 // plain-file fallback. Each job is waited for in a local event loop that
-// excludes user input, for at most timeoutMs.
+// excludes user input, for at most timeoutMs. While a job given up on has
+// not finished, the service is taken to be hung: calls answer at once, as
+// not found / not kept, and start no job.
 class KeychainCredentialStore : public CredentialStore
 {
 public:
@@ -67,7 +69,12 @@ public:
     bool removePassword(const QString &service, const QString &user) override;
 
 private:
+    bool isAnswering() const;
+
     int m_timeoutMs;
+    // Jobs given up on and not finished yet; shared with their handlers,
+    // which may run after the store is gone.
+    std::shared_ptr<int> m_unanswered;
 };
 
 } // namespace ulk

@@ -30,22 +30,32 @@ enum class FormHeaders {
 };
 
 // A POST request for a form body. TLS errors are never ignored, and no
-// redirect is followed, since these requests carry credentials.
+// redirect is followed, since these requests carry credentials. An address
+// that is not http or https is left out, so that nothing is sent. Every
+// request here also asks for an uncompressed body ("Accept-Encoding:
+// identity", ahead of the headers above): Qt would otherwise inflate a
+// compressed body whole, past any size cap.
 QNetworkRequest makeFormRequest(const QUrl &url, const QByteArray &body, FormHeaders headers);
 
-// A plain GET request with no header of its own and no redirect followed.
+// A plain GET request with no header of its own but the one asking for an
+// uncompressed body, no redirect followed, only to http or https.
 QNetworkRequest makeGetRequest(const QUrl &url);
+
+// The request of a multipart POST (the network layer adds its content
+// type): as a GET request, no redirect and an uncompressed answer.
+QNetworkRequest makeUploadRequest(const QUrl &url);
 
 // True for an http or https address, the only ones the gallery code sends to.
 bool isWebUrl(const QUrl &url);
 
 // Waits in a local event loop that excludes user input until reply has
 // finished, for at most ms milliseconds; a reply still running then is
-// aborted. The body is read as it arrives, at most maxBytes (counted after
-// decompression): a longer body aborts the reply. Returns the body, or an
+// aborted. The body is read as it arrives, at most maxBytes (counted as
+// they come: the requests above have nothing inflated on the way): a longer
+// body aborts the reply. Returns the body, or an
 // empty array after a time-out, an oversized body, a connection that failed
-// or broke off, or a null reply. A server's error page is returned as it
-// stands. The
+// or broke off, a null reply, or a reply deleted (with its manager, say)
+// during the wait. A server's error page is returned as it stands. The
 // body is consumed from the reply; the caller still owns and disposes of
 // the reply (deleteLater()).
 QByteArray waitForReplyBody(QNetworkReply *reply, int ms, qint64 maxBytes);

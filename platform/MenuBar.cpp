@@ -206,16 +206,12 @@ void MenuBar::fillWindowMenu()
             entry->setChecked(window == active);
             QPointer<orq::QtMainWindow> target(window);
             connect(entry, &QAction::triggered, this, [target]() {
-                if (target) {
-                    target->showNormal();
-                    target->raise();
-                    target->activateWindow();
-                }
+                if (target)
+                    target->bringToFront();
             });
         }
-        windowMenu->addSeparator();
     }
-    addToMenu(windowMenu, Quit);
+    // Quit is in the program's File menu, as Linux desktops have it.
 }
 
 QMenuBar *MenuBar::createWindowMenuBar(QWidget *window)
@@ -268,12 +264,19 @@ void MenuBar::registerActions()
         if (text.contains(QLatin1String("%1")))
             text = text.arg(name);
         auto *created = new QAction(text, this);
-        if (entry.id == Quit)
-            created->setShortcuts(QKeySequence::Quit);
-        else if (entry.id == CloseWindow)
+        if (entry.id == Quit) {
+            // Ctrl+Q on every Linux desktop, also where the platform's
+            // theme names no Quit sequence.
+            QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+            const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+            keys.removeAll(ctrlQ);
+            keys.prepend(ctrlQ);
+            created->setShortcuts(keys);
+        } else if (entry.id == CloseWindow) {
             created->setShortcuts(QKeySequence::Close);
-        else
+        } else {
             created->setShortcut(entry.shortcut);
+        }
         created->setMenuRole(entry.id == Quit ? QAction::QuitRole
                 : entry.id == About           ? QAction::AboutRole
                 : entry.id == Preferences     ? QAction::PreferencesRole

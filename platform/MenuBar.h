@@ -56,8 +56,8 @@ public:
     // A top-level menu under id, appended to the menus; an existing id
     // gives its menu.
     QMenu *createMenu(int id, const QString &title);
-    // The framework's Window menu: new and close window, minimise, the
-    // list of main windows and Quit.
+    // The framework's Window menu: new and close window, minimise and the
+    // list of main windows. Quit is for the program's File menu.
     QMenu *createWindowMenu();
     QMenu *menu(int id) const;
     QList<QMenu *> topLevelMenus() const;

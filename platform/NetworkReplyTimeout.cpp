@@ -12,8 +12,9 @@ NetworkReplyTimeout::NetworkReplyTimeout(QNetworkReply *reply, int ms)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &NetworkReplyTimeout::timeout);
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    // A negative time would start no timer at all: the reply is then due.
     if (reply->isRunning())
-        m_timer.start(ms);
+        m_timer.start(qMax(0, ms));
 }
 
 NetworkReplyTimeout::~NetworkReplyTimeout() = default;

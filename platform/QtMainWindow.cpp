@@ -3,7 +3,9 @@
 #include "platform/MenuBar.h"
 #include "platform/QtSingleApplication.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace orq {
@@ -26,6 +28,29 @@ QtMainWindow::~QtMainWindow()
 void QtMainWindow::setWindowFilePath(const QString &path)
 {
     QMainWindow::setWindowFilePath(path);
+    setWindowTitle(titleForPath(path));
+}
+
+QString QtMainWindow::titleForPath(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        name = path;
+    const QString application = QtSingleApplication::instance()
+        ? QtSingleApplication::instance()->appName()
+        : QCoreApplication::applicationName();
+    if (name.isEmpty())
+        return application + QStringLiteral("[*]");
+    return name + QStringLiteral("[*] \u2014 ") + application;
+}
+
+void QtMainWindow::bringToFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void QtMainWindow::dispatchAction(int, QAction *) { }

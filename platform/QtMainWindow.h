@@ -17,8 +17,15 @@ public:
     explicit QtMainWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~QtMainWindow() override;
 
-    // The document's path ("untitled" for a document never saved).
+    // The document's path ("untitled" for a document never saved). The
+    // title follows it: the window file path alone shows nothing on X11.
     void setWindowFilePath(const QString &path);
+    // "name[*] \u2014 application", the modified mark at the placeholder.
+    static QString titleForPath(const QString &path);
+
+    // Raises and activates the window in the state it has: a minimised one
+    // is restored, a maximised or full-screen one stays so.
+    void bringToFront();
 
     // Runs the menu command actionId; action is the shared menu bar's
     // action of that id. The application object hands every command of the

@@ -249,17 +249,40 @@ void QtSingleApplication::handleMessage(const QByteArray &payload)
             files.append(QDir::cleanPath(file));
     }
     emit messageReceived(files);
+    if (m_handOversHeld) {
+        m_heldHandOvers.append(files);
+        return;
+    }
     QTimer::singleShot(0, this, [this, files]() { openHandedOver(files); });
+}
+
+void QtSingleApplication::holdHandOvers()
+{
+    m_handOversHeld = true;
+}
+
+void QtSingleApplication::releaseHandOvers()
+{
+    m_handOversHeld = false;
+    // Before the event loop's start the held ones wait for its windows, so
+    // that an empty hand-over raises the first window instead of adding one.
+    if (!m_startupDone)
+        return;
+    const QList<QStringList> held = m_heldHandOvers;
+    m_heldHandOvers.clear();
+    for (const QStringList &files : held)
+        QTimer::singleShot(0, this, [this, files]() { openHandedOver(files); });
 }
 
 void QtSingleApplication::openHandedOver(const QStringList &files)
 {
     if (files.isEmpty()) {
-        if (QtMainWindow *window = activeMainWindow()) {
-            window->showNormal();
-            window->raise();
-            window->activateWindow();
-        } else if (mainWindows().isEmpty()) {
+        QtMainWindow *window = activeMainWindow();
+        if (!window && !mainWindows().isEmpty())
+            window = mainWindows().last();
+        if (window) {
+            window->bringToFront();
+        } else {
             newMainWindow();
         }
         return;
@@ -301,12 +324,17 @@ int QtSingleApplication::exec()
 void QtSingleApplication::openStartupWindows()
 {
     const QStringList files = documentArguments();
-    if (files.isEmpty()) {
+    if (files.isEmpty())
         newMainWindow();
-        return;
-    }
     for (const QString &file : files)
         requestDocument(file);
+    m_startupDone = true;
+    if (!m_handOversHeld) {
+        const QList<QStringList> held = m_heldHandOvers;
+        m_heldHandOvers.clear();
+        for (const QStringList &handedOver : held)
+            openHandedOver(handedOver);
+    }
 }
 
 void QtSingleApplication::deleteRemainingWindows()

@@ -85,6 +85,12 @@ public:
     // application name, "CFBundleIdentifier" the bundle id.
     QVariant infoForKey(const QString &key, const QVariant &defaultValue = QVariant()) const;
 
+    // While held, what later starts hand over waits (a question such as the
+    // licence agreement is still open); released, it is opened after this
+    // start's own windows.
+    void holdHandOvers();
+    void releaseHandOvers();
+
     // Starts the framework services over settings; with checkAtStart an
     // update check runs once the event loop has started.
     virtual void initServices(QSettings *settings, bool updatesEnabled, bool checkAtStart);
@@ -131,6 +137,9 @@ private:
     bool m_instanceChecked = false;
     bool m_running = false;
     bool m_updatesEnabled = false;
+    bool m_handOversHeld = false;
+    bool m_startupDone = false;
+    QList<QStringList> m_heldHandOvers;
     QList<QPointer<QtMainWindow>> m_windows;
     QPointer<QtMainWindow> m_lastActive;
     std::exception_ptr m_pendingException;

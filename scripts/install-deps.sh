@@ -4,13 +4,15 @@ set -euo pipefail
 packages=(
   # building
   cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools qttools5-dev
-  qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev
+  qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev libhwy-dev zlib1g-dev
   # the German interface uses Qt's own German texts too
   qttranslations5-l10n
   # the desktop integration and its checks
   desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-  # the credential store's tests run against a real Secret Service
-  gnome-keyring dbus dbus-bin
+  # the credential store's tests run against a real Secret Service; QtKeychain
+  # reaches it through libsecret, which it loads at run time and does not
+  # depend on (here it comes only by way of gnome-keyring's own needs)
+  gnome-keyring dbus dbus-bin libsecret-1-0
   # trying the program by hand without a desktop (scripts/trial-session.sh)
   xvfb openbox xdotool x11-utils imagemagick libsecret-tools
 )

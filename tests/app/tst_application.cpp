@@ -217,6 +217,56 @@ private slots:
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("bookmarks.dat"))));
     }
 
+    // A second start while the licence is still asked: its hand-over waits
+    // for the answer and then only raises the first start's window.
+    void handOverWaitsForTheLicence()
+    {
+        seed(QStringLiteral("/general/HasLicenseAccepted"), QStringLiteral("1.0.0"));
+        int windowsWhileAsked = -1;
+        int secondExit = -1;
+        int handedOver = 0;
+        Application *application = nullptr;
+        QMetaObject::Connection counting;
+        ulk::ScopedDialogAnswers scope([&](QDialog *dialog) {
+            if (!qobject_cast<ulk::EulaDialog *>(dialog))
+                return int(QDialog::Rejected);
+            auto *app = orq::QtSingleApplication::instance();
+            counting = connect(
+                app, &orq::QtSingleApplication::messageReceived, [&handedOver] { ++handedOver; });
+            QProcess second;
+            second.setProgram(QCoreApplication::applicationFilePath());
+            second.setArguments({QStringLiteral("--run-main")});
+            second.start();
+            // The licence dialog's own loop runs meanwhile.
+            (void)QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000);
+            secondExit = second.exitCode();
+            (void)QTest::qWaitFor([&] { return handedOver > 0; }, 5000);
+            QCoreApplication::processEvents();
+            windowsWhileAsked = app->mainWindows().size();
+            return int(QDialog::Accepted);
+        });
+        application = new Application(s_argc, s_argv);
+        std::unique_ptr<Application> owner(application);
+        QCOMPARE(secondExit, 0);
+        QCOMPARE(handedOver, 1);
+        QCOMPARE(windowsWhileAsked, 0);
+        application->initApplication();
+        QCoreApplication::processEvents();
+        QVERIFY(application->mainWindows().isEmpty());
+
+        // The event loop's start opens the one window; the held hand-over
+        // finds it and adds none.
+        int windowsAtStart = -1;
+        QTimer::singleShot(0, application, [&] {
+            QTimer::singleShot(0, application, [&] {
+                windowsAtStart = application->mainWindows().size();
+                QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); });
+            });
+        });
+        QCOMPARE(application->exec(), 0);
+        QCOMPARE(windowsAtStart, 1);
+    }
+
     void ownedObjectsAndShutdown()
     {
         {
@@ -260,6 +310,30 @@ private slots:
         QCOMPARE(received.first().first().toStringList(), QStringList {"/tmp/some.smx"});
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("bookmarks.dat"))));
         QTRY_COMPARE(app.mainWindows().size(), 1); // the document's window
+        qDeleteAll(app.mainWindows());
+    }
+
+    // A document handed over that cannot be read leaves no empty window.
+    void unreadableHandedOverDocumentLeavesNoWindow()
+    {
+        Application app(s_argc, s_argv);
+        QVERIFY(!app.isRunning());
+        app.initApplication();
+        QStringList messages;
+        ulk::ScopedDialogAnswers scope([&messages](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                messages.append(box->text());
+            return ulk::Dialogs::cancelAnswer(dialog);
+        });
+        app.newMainWindow();
+        QCOMPARE(app.mainWindows().size(), 1);
+        QTemporaryFile broken;
+        QVERIFY(broken.open());
+        broken.write("not a document");
+        broken.close();
+        app.openDocument(broken.fileName());
+        QCOMPARE(messages.size(), 1);
+        QTRY_COMPARE(app.mainWindows().size(), 1);
         qDeleteAll(app.mainWindows());
     }
 
@@ -461,6 +535,17 @@ private slots:
         QCOMPARE(m_urls.size(), 1);
         QCOMPARE(m_urls.first().toString(),
             QString("https://help.vornik.example/zoruvor2/osx/index.html"));
+
+        // No browser (the offscreen platform has none): the user is told.
+        QStringList told;
+        ulk::ScopedDialogAnswers noBrowser([&told](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                told.append(box->text());
+            return int(QMessageBox::Ok);
+        });
+        emit ulk::HelpManager::instance()->requestHelpDialog();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("https://help.vornik.example/zoruvor2/")));
     }
 
     void escapedErrorsAreReported_data()

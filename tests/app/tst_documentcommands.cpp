@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -221,11 +222,14 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip()
     const QString path = dir->filePath(name);
     answers.files.append({path, filter});
     answers.replies.append(QMessageBox::Yes); // the obsolete format's question
-    // A never-saved document's Save is Save As.
+    // A never-saved document's Save is Save As, at first in the user's
+    // documents folder, not the working folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
     commands->save();
     QCOMPARE(answers.requests.size(), 1);
     QCOMPARE(answers.requests.first().caption, QStringLiteral("Save as..."));
-    QCOMPARE(answers.requests.first().directory, QDir::current().absoluteFilePath("untitled.smx"));
+    QCOMPARE(answers.requests.first().directory, QDir(documents).filePath("untitled.smx"));
     QCOMPARE(answers.requests.first().filter, kCurrent + ";;" + kObsolete);
     QCOMPARE(answers.offeredFilters.first(), kCurrent);
     QCOMPARE(answers.titles().contains(QStringLiteral("Obsolete file format")), version == 100);
@@ -241,6 +245,9 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip()
 
     commands->initDocument(false);
     QVERIFY(model->zoruvorType() != julia());
+    // The next new document is proposed in the folder last saved to.
+    commands->saveAs();
+    QCOMPARE(answers.requests.last().directory, dir->filePath(QStringLiteral("untitled.smx")));
     orq::QtSingleApplication::instance()->clearRecentFiles();
     answers.files.append({path, QString()});
     commands->open();

@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -153,7 +155,10 @@ private slots:
     void saveDialogDefaults();
     void imageFilesReadBack_data();
     void imageFilesReadBack();
-    void chosenFilterDecidesTheFormat();
+    void typedSuffixPicksTheFormat_data();
+    void typedSuffixPicksTheFormat();
+    void fullDiskKeepsTheOldImageAndSaysWhy();
+    void slowSaveShowsProgressAndKeepsTheLoopRunning();
     void appendedSuffixAsksBeforeReplacing();
     void windowGoneDuringTheReplaceQuestion();
     void cancelledOrFailingSaves();
@@ -222,8 +227,9 @@ void TestImageOutput::saveDialogDefaults()
     // The five rows in order, each only where the platform can write it.
     const QList<QPair<QByteArray, QString>> table = {
         {"png", QStringLiteral("PNG Image (*.png)")},
-        {"jpeg", QStringLiteral("JPEG Image (*.jpeg;*.jpg)")},
-        {"tiff", QStringLiteral("TIFF Image (*.tiff;*.tif)")},
+        // Blank-separated patterns: Qt's dialogs list no files for ";".
+        {"jpeg", QStringLiteral("JPEG Image (*.jpeg *.jpg)")},
+        {"tiff", QStringLiteral("TIFF Image (*.tiff *.tif)")},
         {"bmp", QStringLiteral("Windows Bitmap Image (*.bmp)")},
         {"ppm", QStringLiteral("PPM - Portable Pixelmap (*.ppm)")},
     };
@@ -232,7 +238,7 @@ void TestImageOutput::saveDialogDefaults()
         if (QImageWriter::supportedImageFormats().contains(row.first))
             filters.append(row.second);
     QVERIFY(filters.contains(QStringLiteral("PNG Image (*.png)")));
-    QVERIFY(filters.contains(QStringLiteral("JPEG Image (*.jpeg;*.jpg)")));
+    QVERIFY(filters.contains(QStringLiteral("JPEG Image (*.jpeg *.jpg)")));
     QCOMPARE(request.filter, filters.join(QStringLiteral(";;")));
     QCOMPARE(answers.selectedFilters.first(), QStringLiteral("PNG Image (*.png)"));
     // Cancelled: nothing remembered.
@@ -287,17 +293,100 @@ void TestImageOutput::imageFilesReadBack()
     QVERIFY(answers.messageTexts().isEmpty());
 }
 
-void TestImageOutput::chosenFilterDecidesTheFormat()
+void TestImageOutput::typedSuffixPicksTheFormat_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("format");
+    const QString png = QStringLiteral("PNG Image (*.png)");
+    const QString jpeg = QStringLiteral("JPEG Image (*.jpeg *.jpg)");
+    QTest::newRow("png under the JPEG filter") << "picture.png" << jpeg << QByteArray("png");
+    QTest::newRow("jpg under the PNG filter") << "picture.jpg" << png << QByteArray("jpeg");
+    QTest::newRow("upper case") << "picture.JPEG" << png << QByteArray("jpeg");
+    QTest::newRow("unknown suffix: the filter") << "picture.v2" << jpeg << QByteArray("jpeg");
+}
+
+void TestImageOutput::typedSuffixPicksTheFormat()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, format);
     Answers answers;
-    const QString name = dir->filePath(QStringLiteral("picture.png"));
-    answers.fileAnswers.append({name, QStringLiteral("JPEG Image (*.jpeg;*.jpg)")});
+    const QString name = dir->filePath(typed);
+    answers.fileAnswers.append({name, filter});
     output->saveAsImage();
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
-    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.format(), format);
     QCOMPARE(reader.size(), testPicture().size());
-    QVERIFY(!QFileInfo::exists(name + QStringLiteral(".jpeg")));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {typed});
+    QCOMPARE(env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
+}
+
+void TestImageOutput::fullDiskKeepsTheOldImageAndSaysWhy()
+{
+    const QString existing = dir->filePath(QStringLiteral("picture.bmp"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    Answers answers;
+    answers.fileAnswers.append({existing, QStringLiteral("Windows Bitmap Image (*.bmp)")});
+    QStringList reasons;
+    ulk::ScopedDialogAnswers scope(
+        [&](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                reasons.append(box->text() + QLatin1Char('|') + box->informativeText());
+                return int(QMessageBox::Ok);
+            }
+            return int(QDialog::Rejected);
+        },
+        [&](const ulk::Dialogs::FileRequest &request) {
+            *request.selectedFilter = QStringLiteral("Windows Bitmap Image (*.bmp)");
+            return existing;
+        });
+    {
+        // The 123 x 45 picture is about 16 KB as a bitmap.
+        rlimit previous {};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        auto *handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = previous;
+        lowered.rlim_cur = 2048;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        output->saveAsImage();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, handler);
+    }
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY(reasons.first().startsWith(QStringLiteral("The file could not be saved.|")));
+    QVERIFY2(reasons.first().size() > int(qstrlen("The file could not be saved.|")),
+        qPrintable(reasons.first()));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {"picture.bmp"});
+}
+
+void TestImageOutput::slowSaveShowsProgressAndKeepsTheLoopRunning()
+{
+    output->setSaveProgressDelay(0);
+    ProgressWatcher watcher(window);
+    bool loopRan = false;
+    QTimer::singleShot(0, this, [&loopRan] { loopRan = true; });
+    const QString name = dir->filePath(QStringLiteral("big.png"));
+    QImage big(1500, 1500, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QString error;
+    QCOMPARE(
+        output->saveWithProgress(big, {name, "png"}, &error), ImageFileWriter::Result::Written);
+    QVERIFY(loopRan);
+    QCOMPARE(QImageReader(name).size(), big.size());
+    QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+    if (!watcher.seen.isEmpty()) {
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("Save Image"));
+        QCOMPARE(watcher.seen.first().modality, Qt::WindowModal);
+    }
 }
 
 void TestImageOutput::appendedSuffixAsksBeforeReplacing()

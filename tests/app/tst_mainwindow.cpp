@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/CommandIds.h"
 #include "app/DocumentCommands.h"
+#include "app/FrameProgressIndicator.h"
 #include "app/ImageView.h"
 #include "app/MainWindow.h"
 #include "app/StatusBar.h"
@@ -26,9 +27,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -140,7 +144,8 @@ private slots:
         QVERIFY(window);
         // Named as New names a document, in the same translation.
         QCOMPARE(window->windowFilePath(), QStringLiteral("unbenannt"));
-        QVERIFY(window->windowTitle().startsWith(app()->appName()));
+        // The title names the document, then the program, the Linux way.
+        QCOMPARE(window->windowTitle(), QStringLiteral("unbenannt[*] \u2014 ") + app()->appName());
         QVERIFY(!window->isWindowModified());
         QVERIFY(app()->isNewFile(window->windowFilePath()));
         QCOMPARE(window->minimumSize(), QSize(1000, 700));
@@ -393,6 +398,175 @@ private slots:
         entry->trigger();
         QVERIFY(dock->isVisible());
         QVERIFY(entry->isChecked());
+    }
+
+    void viewMarksFollowTheActiveWindow()
+    {
+        QAction *properties = menuAction(CommandIds::ShowProperties);
+        QAction *preview = menuAction(CommandIds::ShowJuliaPreview);
+        MainWindow *first = openWindow(false);
+        QVERIFY(first);
+        properties->trigger();
+        QVERIFY(!first->findChild<QDockWidget *>(QStringLiteral("dockProperties"))->isVisible());
+        QVERIFY(!properties->isChecked());
+
+        MainWindow *second = openWindow(false);
+        QVERIFY(second);
+        QTRY_VERIFY(properties->isChecked());
+        QVERIFY(preview->isChecked());
+        activate(first);
+        QTRY_VERIFY(!properties->isChecked());
+        QVERIFY(preview->isChecked());
+
+        // Another window closing, docks and all, leaves the marks alone.
+        store()->setConfirmUnsavedChanges(false);
+        QVERIFY(second->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!properties->isChecked());
+        QVERIFY(preview->isChecked());
+        // And the entry shows what is hidden.
+        properties->trigger();
+        QVERIFY(first->findChild<QDockWidget *>(QStringLiteral("dockProperties"))->isVisible());
+        QVERIFY(properties->isChecked());
+    }
+
+    void f11EntersAndEscapeLeavesFullScreen()
+    {
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        QTest::keyClick(window->mainView(), Qt::Key_F11);
+        QVERIFY(window->isFullScreen());
+        QCOMPARE(
+            menuAction(CommandIds::ToggleFullScreen)->text(), QStringLiteral("Leave Full Screen"));
+        QTest::keyClick(window->mainView(), Qt::Key_Escape);
+        QVERIFY(!window->isFullScreen());
+        QCOMPARE(
+            menuAction(CommandIds::ToggleFullScreen)->text(), QStringLiteral("Enter Full Screen"));
+        // Outside full screen Escape does nothing to the window.
+        QTest::keyClick(window->mainView(), Qt::Key_Escape);
+        QVERIFY(!window->isFullScreen());
+    }
+
+    // A frame still being calculated shows it, and only then.
+    void longFrameShowsItsProgress()
+    {
+        MainWindow *window = openWindow();
+        QVERIFY(window);
+        ImageView *view = window->mainView();
+        FrameProgressIndicator *indicator = window->frameProgress();
+        QVERIFY(indicator);
+        QProgressBar *bar = indicator->progressBar();
+        QWidget *central = window->centralWidget();
+        QVERIFY(bar && central->isAncestorOf(bar));
+        QTRY_VERIFY(!indicator->isShowing());
+
+        // The view reports a real frame from none of its rows to all.
+        QSignalSpy reports(view, &ImageView::frameProgress);
+        zoomIn(window);
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.first().at(0).toInt(), 0);
+        const int rows = reports.first().at(1).toInt();
+        QCOMPARE(rows, view->height() + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.last().at(0).toInt() == rows
+                && reports.last().at(1).toInt() == rows,
+            30000);
+
+        // An incomplete frame: after the delay a busy cursor and the bar.
+        indicator->setDelay(0);
+        emit view->frameProgress(30, 120);
+        QTRY_VERIFY(indicator->isShowing());
+        QCOMPARE(view->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(bar->isVisible());
+        QVERIFY2(central->rect().contains(bar->geometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(bar->x())
+                           .arg(bar->y())
+                           .arg(bar->width())
+                           .arg(bar->height())));
+        QCOMPARE(bar->parentWidget(), central);
+        QCOMPARE(bar->maximum(), 120);
+        QCOMPARE(bar->value(), 30);
+        emit view->frameProgress(90, 120);
+        QCOMPARE(bar->value(), 90);
+        // Complete: both go at once.
+        emit view->frameProgress(120, 120);
+        QVERIFY(!indicator->isShowing());
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!bar->isVisible());
+
+        // A frame that completes within the delay shows nothing.
+        indicator->setDelay(60000);
+        emit view->frameProgress(0, 120);
+        emit view->frameProgress(120, 120);
+        QVERIFY(!indicator->isShowing());
+        QVERIFY(!bar->isVisible());
+    }
+
+    void windowMenuKeepsTheWindowsState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+        QTest::newRow("maximised") << int(Qt::WindowMaximized) << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized) << int(Qt::WindowNoState);
+        QTest::newRow("minimised from maximised")
+            << int(Qt::WindowMinimized | Qt::WindowMaximized) << int(Qt::WindowMaximized);
+    }
+
+    void windowMenuKeepsTheWindowsState()
+    {
+        QFETCH(int, state);
+        QFETCH(int, expected);
+        MainWindow *first = openWindow(false);
+        MainWindow *second = openWindow(false);
+        QVERIFY(first && second);
+        first->setWindowState(Qt::WindowStates(state));
+        QMenu *windows = menuBar()->menu(ulk::MenuBar::WindowMenu);
+        QVERIFY(windows);
+        emit windows->aboutToShow();
+        QList<QAction *> entries;
+        for (QAction *entry : windows->actions()) {
+            if (entry->isCheckable())
+                entries.append(entry);
+        }
+        QCOMPARE(entries.size(), 2);
+        entries.first()->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        const Qt::WindowStates kept = first->windowState()
+            & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        QCOMPARE(int(kept), expected);
+    }
+
+    void newWindowsCascadeAndNameTheirDocument()
+    {
+        MainWindow *first = openWindow(false);
+        MainWindow *second = openWindow(false);
+        QVERIFY(first && second);
+        QCOMPARE(second->pos(), first->pos() + QPoint(32, 32));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("spiral.smx"));
+        store()->setConfirmUnsavedChanges(false);
+        QVERIFY(second->writeModel(path, 2));
+        QCOMPARE(second->windowTitle(), QStringLiteral("spiral.smx[*] \u2014 ") + app()->appName());
+        zoomIn(second);
+        QVERIFY(second->isWindowModified());
+    }
+
+    // On a 1366 x 768 screen the window gets its minimum size: the preview
+    // keeps a usable height, the Properties pages scroll.
+    void juliaPreviewKeepsItsHeightInTheSmallestWindow()
+    {
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        window->resize(window->minimumSize());
+        auto *preview = window->findChild<QDockWidget *>(QStringLiteral("dockPreview"));
+        QTRY_VERIFY(window->previewView()->isVisible());
+        QTRY_VERIFY2(window->previewView()->height() >= 120,
+            qPrintable(QString::number(window->previewView()->height())));
+        QVERIFY(preview->height() < window->height() / 2);
+        auto *tabs = window->findChild<InspectorsContainer *>(QStringLiteral("propertyToolBox"));
+        QVERIFY(tabs->visibleRegion().boundingRect().height() > 200);
     }
 
     void fullScreenIsEachWindowsOwn()

@@ -102,6 +102,23 @@ private slots:
         QVERIFY(references > 0);
     }
 
+    // Linux keyboards have no Command key.
+    void pagesNameTheLinuxKeys()
+    {
+        int ctrl = 0;
+        for (int page = 1; page <= 11; ++page) {
+            QFile file(
+                QStringLiteral(":/tutorial/en/page%1.html").arg(page, 2, 10, QLatin1Char('0')));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            QVERIFY2(!text.contains(QStringLiteral("Command")), qPrintable(file.fileName()));
+            QVERIFY(!text.contains(QStringLiteral("Cmd")));
+            QVERIFY(!text.contains(QStringLiteral("Mac")));
+            ctrl += text.count(QStringLiteral("Ctrl"));
+        }
+        QVERIFY(ctrl >= 4);
+    }
+
     void backAndNext()
     {
         TutorialDialog dialog(nullptr);

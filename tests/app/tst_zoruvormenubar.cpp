@@ -155,7 +155,8 @@ private slots:
         row(SaveColorPreset, "Save Color Preset...", none, false, "Presets");
         row(ShowProperties, "Properties", QKeySequence("Ctrl+0"), true, "View");
         row(ShowJuliaPreview, "Julia Preview", QKeySequence("Ctrl+1"), true, "View");
-        row(ToggleFullScreen, "Enter Full Screen", QKeySequence("Ctrl+Meta+F"), false, "View");
+        // F11, the Linux desktops' full-screen key, instead of Ctrl+Meta+F.
+        row(ToggleFullScreen, "Enter Full Screen", QKeySequence("F11"), false, "View");
         row(QuickStartTutorial, "Quick Start Tutorial...", none, false, "Help");
         row(Examples, "Examples...", none, false, "Help");
         row(VisitWebGallery, "Visit Web Gallery...", none, false, "Help");
@@ -204,7 +205,12 @@ private slots:
         QCOMPARE(entries(bar->menu(FileMenu)),
             (QStringList {"New...", "New from Web Gallery...", "Open...", ">Recent Documents", "|",
                 "Save...", "Save As...", "Revert to Saved", "|", "Save as Image...",
-                "Share Image...", "Export as Image...", "|", "Page Setup...", "Print..."}));
+                "Share Image...", "Export as Image...", "|", "Page Setup...", "Print...", "|",
+                "Quit"}));
+        // The Linux habits: Ctrl+Q quits from the File menu, F11 is full screen.
+        QCOMPARE(bar->action(ulk::MenuBar::Quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!entries(bar->menu(ulk::MenuBar::WindowMenu)).contains(QStringLiteral("Quit")));
+        QCOMPARE(bar->action(ToggleFullScreen)->shortcut(), QKeySequence(Qt::Key_F11));
         QCOMPARE(entries(bar->menu(EditMenu)),
             (QStringList {"Undo", "Redo", "|", "Reset Position", "|", "Copy Image to Clipboard",
                 "|", "Zoruvor Type...", bar->action(ulk::MenuBar::Preferences)->text()}));

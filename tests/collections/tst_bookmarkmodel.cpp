@@ -381,11 +381,16 @@ void TestBookmarkModel::abortedGenerationReadsNothing()
 
 void TestBookmarkModel::destructionWhileUnitsRun()
 {
-    // Deep views take long enough to be caught running.
+    // Deep views with a real exponent (no fast integer kernels) take long
+    // enough to be caught running.
     manager.reset(new TaskManager(4));
     ZoruvorServices::setTaskManager(manager.get());
-    for (int i = 0; i < 16; ++i)
-        map.insert(QString("deep %1").arg(i), bookmark(-0.7436438870, 0.1318259042, 8.0 + i * 0.1));
+    for (int i = 0; i < 16; ++i) {
+        Bookmark deep = bookmark(-0.7436438870, 0.1318259042, 8.0 + i * 0.1);
+        deep.zoruvorType.exponentMode = ZoruvorType::Real;
+        deep.zoruvorType.realExponent = 2.0;
+        map.insert(QString("deep %1").arg(i), deep);
+    }
     const QObject *raw = nullptr;
     int delivered = 0;
     {

@@ -375,7 +375,7 @@ void TestAdaptiveSampling::iterationLimit_data()
     QTest::newRow("1.5 at 0") << 1.5 << 0.0 << 45;
     QTest::newRow("3.5 at 0") << 3.5 << 0.0 << 4585;
     QTest::newRow("3.5 at 15") << 3.5 << 15.0 << 52019;
-    QTest::newRow("7 at 0") << 7.0 << 0.0 << 14500000;
+    QTest::newRow("7 at 0, clamped") << 7.0 << 0.0 << MaxIterationLimit;
     QTest::newRow("tiny depth") << -3.0 << 0.0 << 0;
     QTest::newRow("8 at 0, clamped") << 8.0 << 0.0 << MaxIterationLimit;
     QTest::newRow("huge depth") << 400.0 << 0.0 << MaxIterationLimit;

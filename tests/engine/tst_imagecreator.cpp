@@ -8,6 +8,7 @@
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
 #include "support/GateTask.h"
+#include "support/PlainIteration.h"
 #include "support/TestSemaphore.h"
 #include "support/ViewParameters.h"
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -110,6 +112,28 @@ private:
     std::atomic<int> *const finished;
 };
 
+// Signals when a worker has entered the sampling of a strip, then samples as
+// the generator does.
+class SignallingCreator : public ImageCreator
+{
+public:
+    explicit SignallingCreator(TestSemaphore *entered)
+        : entered(entered)
+    { }
+
+protected:
+    void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
+        const ZoruvorMath::CalculationMethod *method, int maxIterations,
+        double detail) const override
+    {
+        entered->release();
+        ImageCreator::sampleStrip(input, output, method, maxIterations, detail);
+    }
+
+private:
+    TestSemaphore *const entered;
+};
+
 struct View
 {
     QSize size;
@@ -162,6 +186,10 @@ private slots:
     void destroyedWhileQueued();
     void destroyedRightAfterStart();
     void queueDestroyedFirst();
+    void picturesMatchPlainPath_data();
+    void picturesMatchPlainPath();
+    void extremeZoomStopsQuickly_data();
+    void extremeZoomStopsQuickly();
 
 private:
     std::unique_ptr<TaskManager> manager;
@@ -532,6 +560,177 @@ void TestImageCreator::queueDestroyedFirst()
     QTRY_COMPARE(receiver.completions, 1);
     QCOMPARE(receiver.progress.last(), creator.totalTasks());
 } // the destructor has nothing to wait for
+
+void TestImageCreator::picturesMatchPlainPath_data()
+{
+    QTest::addColumn<ZoruvorType>("type");
+    QTest::addColumn<QPointF>("center");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QSize>("size");
+
+    ZoruvorType julia3 = mandelbrot(3);
+    julia3.set = ZoruvorType::Julia;
+    julia3.formula = ZoruvorMath::Conjugate;
+    julia3.juliaPoint = QPointF(-0.35, 0.52);
+    ZoruvorType ship = mandelbrot(2);
+    ship.formula = ZoruvorMath::Absolute;
+    // Wide enough that the strips are computed in parts on four workers.
+    const QSize size(640, 360);
+    QTest::newRow("default view") << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316
+                                  << size;
+    QTest::newRow("deep view") << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330)
+                               << 4.0 << 0.0 << 5000 << size;
+    // The two views of the speed comparisons, at their size.
+    QTest::newRow("default view, 1920x1080")
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080);
+    QTest::newRow("deep view, 1920x1080")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << QSize(1920, 1080);
+    QTest::newRow("default view, 20000 iterations, odd size")
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187);
+    QTest::newRow("julia 3 conjugate, turned")
+        << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size;
+    QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size;
+}
+
+// The generator's picture (batches, SIMD, cycle exit, strips in parts) has
+// the pixels of the plain path: every strip sampled point by point with the
+// plain loop, then coloured.
+void TestImageCreator::picturesMatchPlainPath()
+{
+    QFETCH(ZoruvorType, type);
+    QFETCH(QPointF, center);
+    QFETCH(double, zoom);
+    QFETCH(double, angle);
+    QFETCH(int, limit);
+    QFETCH(QSize, size);
+
+    // The depth that gives the limit at this zoom.
+    double depth = std::log10(limit / std::max(zoom + 1.45, 1.0));
+    while (ZoruvorMath::iterationLimit(depth, zoom) < limit)
+        depth = std::nextafter(depth, 100.0);
+    while (ZoruvorMath::iterationLimit(depth, zoom) > limit)
+        depth = std::nextafter(depth, -100.0);
+    QCOMPARE(ZoruvorMath::iterationLimit(depth, zoom), limit);
+
+    const CalculationSettings calculation = ZoruvorUtils::defaultGeneratorSettings();
+    const RenderSettings render = ZoruvorUtils::defaultViewSettings();
+    Position position;
+    position.center = center;
+    position.zoom = zoom;
+    position.angle = angle;
+    ImageCreator creator;
+    QVERIFY(creator.setResolution(size));
+    creator.setParameters(type, position);
+    creator.setColorSettings(
+        ZoruvorUtils::defaultGradient(), QColor(10, 20, 30), ZoruvorUtils::defaultColorMapping());
+    CalculationSettings settings = calculation;
+    settings.depth = depth;
+    creator.setGeneratorSettings(settings);
+    creator.setViewSettings(render);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.completions, 1, 60000);
+
+    PlainIteration plain;
+    plain.julia = type.set == ZoruvorType::Julia;
+    plain.exponent = type.integerExponent;
+    plain.formula = ZoruvorMath::Formula(type.formula);
+    plain.cx = type.juliaPoint.x();
+    plain.cy = type.juliaPoint.y();
+    const PlainMethod method(plain);
+    std::vector<uint> table(ImageCreator::ColorTableSize);
+    ZoruvorUtils::fillGradientCache(
+        ZoruvorUtils::defaultGradient(), table.data(), int(table.size()));
+    const ZoruvorUtils::ColorMapper mapper(table.data(), int(table.size()),
+        QColor(10, 20, 30).rgb(), ZoruvorUtils::defaultColorMapping());
+    const AntiAliasing level = AntiAliasing(render.antiAliasing);
+
+    // The strips of the picture: 61 sample rows every 59, as the generator
+    // cuts them, with the geometry it gives them.
+    const int width = size.width(), height = size.height();
+    const int columns = 3 * (width / 3) + 4;
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Qt::magenta);
+    for (int y1 = 0; y1 < height + 2; y1 += 59) {
+        const int left = height + 2 - y1;
+        const int rows = left >= 61 ? 61 : left + 2 - ((left + 1) % 3);
+        const double s = std::pow(10.0, -zoom) / height;
+        const double a = angle * M_PI / 180.0;
+        ZoruvorMath::Input input;
+        input.sinStep = std::sin(a) * s;
+        input.cosStep = std::cos(a) * s;
+        const double colOff = 0.0 - width / 2.0 - 0.5;
+        const double rowOff = y1 - height / 2.0 - 0.5;
+        input.originX = (input.cosStep * colOff + center.x()) + input.sinStep * rowOff;
+        input.originY = (center.y() - colOff * input.sinStep) + rowOff * input.cosStep;
+        std::vector<double> buffer(size_t(columns) * rows);
+        ZoruvorMath::Output output;
+        output.data = buffer.data();
+        output.stride = columns;
+        output.width = columns;
+        output.height = rows;
+        plainSampleWindow(input, output, method, limit, calculation.detail);
+        ZoruvorData data;
+        data.setBuffer(buffer.data(), columns, QSize(columns, rows));
+        const int sourceHeight = std::min(rows - 2, height - y1);
+        if (sourceHeight > 0)
+            ZoruvorUtils::drawImage(
+                expected, QPoint(0, y1), &data, QRect(0, 0, width, sourceHeight), mapper, level);
+        if (left < 61)
+            break;
+    }
+
+    const QImage image = creator.image();
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(image.constScanLine(y), expected.constScanLine(y), size_t(width) * 4) != 0)
+            QFAIL(qPrintable(QString("row %1 differs").arg(y)));
+    }
+}
+
+void TestImageCreator::extremeZoomStopsQuickly_data()
+{
+    QTest::addColumn<ZoruvorType>("type");
+    ZoruvorType real = mandelbrot();
+    real.exponentMode = ZoruvorType::Real;
+    real.realExponent = 2.0; // rounded powers: no exact cycle in reach
+    QTest::newRow("integer") << mandelbrot();
+    QTest::newRow("real exponent") << real;
+}
+
+// At a zoom of 1e300 every sample lies on one point; on the boundary, every
+// one costs the whole cap. Cancelling the export must not wait for them.
+void TestImageCreator::extremeZoomStopsQuickly()
+{
+    QFETCH(ZoruvorType, type);
+    TestSemaphore entered;
+    auto creator = std::make_unique<SignallingCreator>(&entered);
+    QVERIFY(creator->setResolution(QSize(1920, 1080)));
+    Position position;
+    position.center = QPointF(-0.390540870218399, -0.586787907346969); // a Siegel disk's centre
+    position.zoom = 1e300;
+    creator->setParameters(type, position);
+    CalculationSettings settings;
+    settings.depth = 3.5;
+    settings.detail = 0.0;
+    creator->setGeneratorSettings(settings);
+    creator->start();
+    QVERIFY(entered.tryAcquire(4, 20000)); // every worker is in a strip
+
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread closer([owned = std::move(creator), done]() mutable {
+        owned.reset();
+        *done = true;
+    });
+    // A hang check, not a timing: before the stop flags this took minutes.
+    if (!QTest::qWaitFor([&done] { return done->load(); }, 5000)) {
+        closer.detach();
+        QFAIL("the generator's destruction did not end");
+    }
+    closer.join();
+}
 
 QTEST_GUILESS_MAIN(TestImageCreator)
 #include "tst_imagecreator.moc"

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
+
 #include <cmath>
 #include <memory>
 
@@ -74,6 +76,8 @@ private slots:
     void hoverAndTracking();
     void storedDefaults();
     void invalidStoredBackgroundBecomesBlack();
+    void nonFiniteStoredGradientCountsAsMissing_data();
+    void nonFiniteStoredGradientCountsAsMissing();
     void formulaText_data();
     void formulaText();
     void animationPhases_data();
@@ -390,6 +394,32 @@ void TestModel::invalidStoredBackgroundBecomesBlack()
     QCOMPARE(model.backgroundColor(), QColor(Qt::black));
     QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#000000"));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestModel::nonFiniteStoredGradientCountsAsMissing_data()
+{
+    QTest::addColumn<double>("bad");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+}
+
+void TestModel::nonFiniteStoredGradientCountsAsMissing()
+{
+    QFETCH(double, bad);
+    Gradient damaged = ZoruvorUtils::defaultGradient();
+    damaged.green[1].setY(bad);
+    temporary->settings.setValue("Gradient", QVariant::fromValue(damaged));
+    ZoruvorModel model;
+    model.loadDefaultColorSettings();
+    QVERIFY(model.gradient() == ZoruvorUtils::defaultGradient());
+    // The built-in one replaces it, and a write-back of the same gradient,
+    // as the Color panel makes, changes nothing.
+    QVERIFY(
+        temporary->settings.value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
+    QSignalSpy changed(&model, &ZoruvorModel::gradientChanged);
+    model.setGradient(model.gradient());
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(model.hasDefaultColorSettings());
 }
 
 void TestModel::formulaText_data()

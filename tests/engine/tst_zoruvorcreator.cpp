@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <thread>
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -160,6 +162,8 @@ private slots:
     void absurdSizeLeavesNoBuffer();
     void brokenValuesStayBounded_data();
     void brokenValuesStayBounded();
+    void extremeZoomStopsQuickly_data();
+    void extremeZoomStopsQuickly();
 
 private:
     void useQueue(int workers);
@@ -559,6 +563,63 @@ void TestZoruvorCreator::brokenValuesStayBounded()
     rig.renderer.setParameters(type, pos);
     rig.renderer.setEnabled(true);
     QTRY_VERIFY_WITH_TIMEOUT(rig.view.complete(), Timeout);
+}
+
+// Samples at a zoom of 1e300 all lie on one point; with the point on the
+// boundary, and with a real exponent, every sample costs the whole cap. A
+// closed window or a new view must not wait for such strips.
+void TestZoruvorCreator::extremeZoomStopsQuickly_data()
+{
+    QTest::addColumn<ZoruvorType>("type");
+    QTest::addColumn<bool>("destroy");
+    ZoruvorType real = mandelbrot();
+    real.exponentMode = ZoruvorType::Real;
+    real.realExponent = 2.0; // rounded powers: no exact cycle in reach
+    QTest::newRow("integer, closed") << mandelbrot() << true;
+    QTest::newRow("real exponent, closed") << real << true;
+    QTest::newRow("real exponent, view changed") << real << false;
+}
+
+void TestZoruvorCreator::extremeZoomStopsQuickly()
+{
+    QFETCH(ZoruvorType, type);
+    QFETCH(bool, destroy);
+    // A point whose orbit neither escapes nor repeats (a Siegel disk's centre).
+    const Position deep = position(-0.390540870218399, -0.586787907346969, 1e300);
+    auto creator = std::make_unique<GatedCreator>();
+    creator->openAll();
+    creator->gridHeight = 600;
+    Receiver receiver;
+    receiver.creator = creator.get();
+    creator->setReceiver(&receiver);
+    creator->setResolution(QSize(800, 600));
+    creator->setGeneratorSettings(settings(3.5));
+    creator->setParameters(type, deep);
+    creator->setEnabled(true);
+    QVERIFY(creator->started.tryAcquire(4, Timeout)); // every worker is in a strip
+
+    if (destroy) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread closer([owned = std::move(creator), done]() mutable {
+            owned.reset();
+            *done = true;
+        });
+        // A hang check, not a timing: before the stop flags this took minutes.
+        if (!QTest::qWaitFor([&done] { return done->load(); }, 5000)) {
+            closer.detach();
+            QFAIL("the calculator's destruction did not end");
+        }
+        closer.join();
+        return;
+    }
+    // A cheap view replaces it: its grid arrives although the old strips
+    // would still be running.
+    creator->setParameters(mandelbrot(), position(-0.5, 0.0, -0.45));
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.news.contains(ZoruvorCreator::InitialUpdate), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.data.validRegions.size() == 1
+            && receiver.data.validRegions.first() == QRect(0, 0, 800, 600),
+        Timeout);
+    creator.reset();
 }
 
 QTEST_GUILESS_MAIN(TestZoruvorCreator)

@@ -2,6 +2,7 @@
 // multipart body as a local server receives it, and the reply readers.
 
 #include "gallery/GalleryApi.h"
+#include "platform/NetworkTimeouts.h"
 #include "support/RequestCapture.h"
 
 #include <QHttpMultiPart>
@@ -184,6 +185,8 @@ private slots:
                 QVERIFY2(at > last, qPrintable(name + " out of order: " + names.join(',')));
                 last = at;
             }
+            // Together, with no other header among them.
+            QCOMPARE(names.mid(names.indexOf("User-Agent"), order.size()), order);
             QCOMPARE(server.header("User-Agent"),
                 QByteArray("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:6.0.1) Gecko/20100101 "
                            "Firefox/6.0.1"));
@@ -332,6 +335,11 @@ private slots:
         QTest::newRow("no record") << QByteArray("<cpg><other/></cpg>") << false << "" << true;
         QTest::newRow("not found")
             << QByteArray("<html>404 Not Found</html>") << false << "" << false;
+        QByteArray crowd = "<cpg>"
+            + QByteArray("<userdata><user_name>anna</user_name></userdata>")
+                  .repeated(NetworkTimeouts::MaxRecordsPerReply)
+            + "<userdata><user_name>bert</user_name></userdata></cpg>";
+        QTest::newRow("more records than the cap") << crowd << false << "" << true;
         QTest::newRow("record below another root")
             << QByteArray("<x><cpg><userdata><user_name>a</user_name></userdata></cpg></x>")
             << false << "" << true;
@@ -524,6 +532,19 @@ private slots:
         QByteArray huge
             = "<cpg>" + QByteArray(int(5 * 1024 * 1024), ' ') + "<cat><name>a</name></cat></cpg>";
         QVERIFY(readCategories(huge).isEmpty());
+        // Qt's reader compares each attribute of an element with every
+        // other: this one would keep the window busy for minutes.
+        QByteArray crowded = "<cpg><cat";
+        for (int i = 0; i < 300000; ++i)
+            crowded += " a" + QByteArray::number(i) + "=''";
+        crowded += "><name>a</name></cat></cpg>";
+        QVERIFY(crowded.size() < NetworkTimeouts::MaxXmlReplyBytes);
+        QVERIFY(readCategories(crowded).isEmpty());
+        // A few attributes, a quote in a text and a comment are no crowd.
+        const QByteArray plain = "<?xml version='1.0' encoding='UTF-8'?><cpg a='1' b=\"2\">"
+                                 "<!-- \"'<x> --><cat><name>O'Brien \"Bob\"</name></cat></cpg>";
+        QCOMPARE(readCategories(plain).size(), 1);
+        QCOMPARE(readCategories(plain).first().name, QString("O'Brien \"Bob\""));
         QByteArray many = "<cpg>";
         for (int i = 0; i < 10100; ++i)
             many += "<cat><name>c</name></cat>";

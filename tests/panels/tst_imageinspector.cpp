@@ -93,6 +93,8 @@ private slots:
     void viewModeEnablesRadios();
     void backgroundDebounced();
     void backgroundEchoChangesNothing();
+    void backgroundOfAnotherSpecStays_data();
+    void backgroundOfAnotherSpecStays();
 
     void restore();
     void store_data();
@@ -470,6 +472,37 @@ void TestImageInspector::backgroundEchoChangesNothing()
     QTRY_VERIFY(document.buttonsEnabled());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(document.model.backgroundColor(), QColor(16, 32, 48));
+}
+
+void TestImageInspector::backgroundOfAnotherSpecStays_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("HSV") << QColor::fromHsv(200, 120, 90);
+    QTest::newRow("16-bit RGB") << QColor::fromRgba64(1000, 20000, 40000);
+    QTest::newRow("HSL") << QColor::fromHsl(30, 200, 100);
+}
+
+// A document's background that is not 8-bit RGB reaches the triangle, which
+// keeps 8-bit RGB, but is not written back in that form.
+void TestImageInspector::backgroundOfAnotherSpecStays()
+{
+    QFETCH(QColor, colour);
+    Document document;
+    QSignalSpy spy(&document.model, &ZoruvorModel::backgroundColorChanged);
+    document.model.setBackgroundColor(colour);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(document.child<ColorWheel>("backgroundColor")->color().rgb(), colour.rgb());
+    QTest::qWait(120); // beyond the triangle's 50 ms write-back
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(document.model.backgroundColor().spec(), colour.spec());
+    QVERIFY(document.model.backgroundColor() == colour);
+
+    // What the user changes is written.
+    auto *wheel = document.child<ColorWheel>("backgroundColor");
+    wheel->setFocus();
+    QTest::keyClick(wheel, Qt::Key_Left);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(document.model.backgroundColor(), wheel->color());
 }
 
 void TestImageInspector::restore()

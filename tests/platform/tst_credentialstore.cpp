@@ -9,24 +9,57 @@
 #include <QDBusConnectionInterface>
 #include <QDBusVirtualObject>
 #include <QDirIterator>
+#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
 namespace {
 
-// Takes every call to the Secret Service and answers none.
+// Takes every call to the Secret Service and answers none, until told to
+// answer them all with an error.
 class SilentSecretService : public QDBusVirtualObject
 {
 public:
     QString introspect(const QString &) const override { return QString(); }
-    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
         ++calls;
+        QMutexLocker lock(&m_mutex);
+        if (m_refusing)
+            connection.send(message.createErrorReply(QDBusError::Failed, "refused"));
+        else
+            m_unanswered.append({message, connection});
         return true;
     }
+    // From now on every call, waiting or new, gets an error.
+    void refuseAll()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_refusing = true;
+        for (auto &call : m_unanswered)
+            call.second.send(call.first.createErrorReply(QDBusError::Failed, "refused"));
+        m_unanswered.clear();
+    }
     QAtomicInt calls;
+
+private:
+    QMutex m_mutex;
+    bool m_refusing = false;
+    QList<QPair<QDBusMessage, QDBusConnection>> m_unanswered;
 };
+
+// Whether a call runs the event loop, that is waits: a timer due at once
+// fires within it.
+bool waitsInside(const std::function<void()> &call)
+{
+    auto state = std::make_shared<QPair<bool, bool>>(false, false); // in call, fired
+    QTimer::singleShot(0, [state]() { state->second = state->first; });
+    state->first = true;
+    call();
+    state->first = false;
+    return state->second;
+}
 
 // True when some file below the configuration and data folders holds text.
 bool anyFileHolds(const QByteArray &text)
@@ -133,8 +166,22 @@ private slots:
 
         ulk::KeychainCredentialStore store(500);
         QVERIFY(store.readPassword("zoruvor-test", "anna").isNull());
-        QVERIFY(!store.writePassword("zoruvor-test", "anna", "never kept anywhere"));
+        QVERIFY(!ulk::KeychainCredentialStore(500).writePassword(
+            "zoruvor-test", "anna", "never kept anywhere"));
         QVERIFY(service.calls.loadRelaxed() > 0);
+        // While its question is unanswered the store does not ask again: the
+        // window would be kept waiting once more for every call.
+        QVERIFY(!waitsInside([&]() {
+            QVERIFY(store.readPassword("zoruvor-test", "bert").isNull());
+            QVERIFY(!store.writePassword("zoruvor-test", "anna", "never kept anywhere"));
+            QVERIFY(!store.removePassword("zoruvor-test", "anna"));
+        }));
+        // Once the service has answered, even with an error, it is asked.
+        service.refuseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            waitsInside([&]() { store.readPassword("zoruvor-test", "x"); }), 30000);
+        // A time already past is no reason to wait for ever.
+        QVERIFY(ulk::KeychainCredentialStore(-1).readPassword("zoruvor-test", "anna").isNull());
         QVERIFY(!anyFileHolds("never kept anywhere"));
 
         fake.unregisterService("org.freedesktop.secrets");

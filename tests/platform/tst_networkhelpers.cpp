@@ -36,6 +36,10 @@ public:
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(serverPort())); }
 
     int requests = 0;
+    QByteArray lastRequest;
+
+    // What the Deflated mode sends.
+    static QByteArray deflated() { return qCompress(QByteArray(8 * 1024 * 1024, 'y'), 9).mid(4); }
 
 private:
     void serve(QTcpSocket *socket)
@@ -53,6 +57,7 @@ private:
             return;
         socket->setProperty("served", true);
         ++requests;
+        lastRequest = data;
         switch (m_mode) {
         case Hang:
             return;
@@ -73,8 +78,7 @@ private:
             break;
         case Deflated: {
             // Small on the wire, large once inflated.
-            const QByteArray inflated(8 * 1024 * 1024, 'y');
-            respond(socket, qCompress(inflated, 9).mid(4), "Content-Encoding: deflate\r\n");
+            respond(socket, deflated(), "Content-Encoding: deflate\r\n");
             break;
         }
         }
@@ -137,8 +141,8 @@ private slots:
         const QNetworkRequest browser
             = ulk::makeFormRequest(QUrl("https://g.example/api"), body, ulk::FormHeaders::Browser);
         QCOMPARE(browser.rawHeaderList(),
-            QList<QByteArray>({"User-Agent", "Accept", "Accept-Language", "Accept-Charset",
-                "Connection", "Content-Type", "Content-Length"}));
+            QList<QByteArray>({"Accept-Encoding", "User-Agent", "Accept", "Accept-Language",
+                "Accept-Charset", "Connection", "Content-Type", "Content-Length"}));
         QCOMPARE(browser.rawHeader("Content-Length"), QByteArray::number(body.size()));
         QCOMPARE(browser.rawHeader("Accept"),
             QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
@@ -149,9 +153,16 @@ private slots:
 
         const QNetworkRequest plain = ulk::makeFormRequest(
             QUrl("https://g.example/api"), body, ulk::FormHeaders::ContentTypeOnly);
-        QCOMPARE(plain.rawHeaderList(), QList<QByteArray>({"Content-Type"}));
+        QCOMPARE(plain.rawHeaderList(), QList<QByteArray>({"Accept-Encoding", "Content-Type"}));
         QCOMPARE(plain.rawHeader("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-        QCOMPARE(ulk::makeGetRequest(QUrl("https://g.example/a.jpg")).rawHeaderList().size(), 0);
+        QCOMPARE(ulk::makeGetRequest(QUrl("https://g.example/a.jpg")).rawHeaderList(),
+            QList<QByteArray>({"Accept-Encoding"}));
+        QCOMPARE(ulk::makeUploadRequest(QUrl("https://g.example/api")).rawHeaderList(),
+            QList<QByteArray>({"Accept-Encoding"}));
+        QCOMPARE(ulk::makeUploadRequest(QUrl("https://g.example/api"))
+                     .attribute(QNetworkRequest::RedirectPolicyAttribute)
+                     .toInt(),
+            int(QNetworkRequest::ManualRedirectPolicy));
     }
 
     void webUrls_data()
@@ -173,6 +184,27 @@ private slots:
         QCOMPARE(ulk::isWebUrl(QUrl(url)), web);
     }
 
+    // Qt's manager also reads local files and data: addresses; a request
+    // made here goes to the web or nowhere, whoever sends it.
+    void requestsGoToTheWebOnly()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("<cpg>local</cpg>");
+        file.flush();
+        const QUrl local = QUrl::fromLocalFile(file.fileName());
+        QNetworkAccessManager manager;
+        const QList<QNetworkReply *> replies {manager.get(ulk::makeGetRequest(local)),
+            manager.get(ulk::makeGetRequest(QUrl("data:text/plain,<cpg>data</cpg>"))),
+            manager.post(ulk::makeFormRequest(local, "a=b", ulk::FormHeaders::Browser), "a=b"),
+            manager.post(ulk::makeUploadRequest(local), "a=b")};
+        for (QNetworkReply *reply : replies) {
+            QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), QByteArray());
+            QVERIFY(reply->error() != QNetworkReply::NoError);
+            reply->deleteLater();
+        }
+    }
+
     void replyFinished()
     {
         LocalServer server(LocalServer::Answer);
@@ -187,6 +219,12 @@ private slots:
         QCOMPARE(ulk::waitForReplyBody(reply, 30000, 1024), QByteArray());
         reply->deleteLater();
         QCOMPARE(ulk::waitForReplyBody(nullptr, 10, 10), QByteArray());
+
+        // No cap worth the name is still a cap, not an overflow.
+        QNetworkReply *uncapped = postTo(manager, server.url());
+        QCOMPARE(ulk::waitForReplyBody(uncapped, 30000, std::numeric_limits<qint64>::max()),
+            QByteArray("<cpg>ok</cpg>"));
+        uncapped->deleteLater();
     }
 
     void failedReplies_data()
@@ -231,11 +269,35 @@ private slots:
         reply->deleteLater();
     }
 
+    // Timers and network events run during the wait: a sender may dispose
+    // of the reply, or of its manager, before the wait returns.
+    void replyGoneDuringTheWait_data()
+    {
+        QTest::addColumn<bool>("managerGoes");
+        QTest::newRow("manager destroyed") << true;
+        QTest::newRow("reply deleted") << false;
+    }
+
+    void replyGoneDuringTheWait()
+    {
+        QFETCH(bool, managerGoes);
+        LocalServer server(LocalServer::Hang);
+        QVERIFY(server.start());
+        auto *manager = new QNetworkAccessManager;
+        QPointer<QNetworkReply> reply = postTo(*manager, server.url());
+        QObject *victim = managerGoes ? static_cast<QObject *>(manager) : reply.data();
+        connect(&server, &QTcpServer::newConnection, victim,
+            [victim]() { QTimer::singleShot(50, victim, [victim]() { delete victim; }); });
+        QCOMPARE(ulk::waitForReplyBody(reply, 20000, 1024), QByteArray());
+        QVERIFY(!reply);
+        if (!managerGoes)
+            delete manager;
+    }
+
     void oversizedReplyGivesNothing_data()
     {
         QTest::addColumn<int>("mode");
         QTest::newRow("long body") << int(LocalServer::Large);
-        QTest::newRow("compressed body") << int(LocalServer::Deflated);
     }
 
     void oversizedReplyGivesNothing()
@@ -253,8 +315,34 @@ private slots:
         // The same reply within a larger cap arrives whole.
         QNetworkReply *again = postTo(manager, server.url());
         const QByteArray whole = ulk::waitForReplyBody(again, 30000, 16 * 1024 * 1024);
-        QCOMPARE(whole.size(), mode == LocalServer::Large ? 3 * 1024 * 1024 : 8 * 1024 * 1024);
+        QCOMPARE(whole.size(), 3 * 1024 * 1024);
         again->deleteLater();
+    }
+
+    // Qt inflates a compressed body whole, ahead of any reader and its cap
+    // (a megabyte of zeros becomes a gigabyte in memory). So the requests
+    // ask for the body as it is, and one compressed all the same arrives
+    // as sent, held to the cap like any other.
+    void compressedBodyIsNotInflated_data()
+    {
+        QTest::addColumn<bool>("form");
+        QTest::newRow("form post") << true;
+        QTest::newRow("plain get") << false;
+    }
+
+    void compressedBodyIsNotInflated()
+    {
+        QFETCH(bool, form);
+        LocalServer server(LocalServer::Deflated);
+        QVERIFY(server.start());
+        QNetworkAccessManager manager;
+        QNetworkReply *reply
+            = form ? postTo(manager, server.url()) : manager.get(ulk::makeGetRequest(server.url()));
+        const QByteArray body = ulk::waitForReplyBody(reply, 30000, 16 * 1024 * 1024);
+        QCOMPARE(body, LocalServer::deflated());
+        QVERIFY2(server.lastRequest.contains("\r\nAccept-Encoding: identity\r\n"),
+            server.lastRequest.constData());
+        reply->deleteLater();
     }
 
     void listeningPortIsReachable()

@@ -208,8 +208,17 @@ private slots:
         QCOMPARE(connectivity.check(10), ulk::NetworkConnectivity::interfacesOnline());
     }
 
+    void replyTimeoutAbortsASilentServer_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("after its time") << 200;
+        // A time already past is no reason to wait for ever.
+        QTest::newRow("negative time") << -1;
+    }
+
     void replyTimeoutAbortsASilentServer()
     {
+        QFETCH(int, ms);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QList<QTcpSocket *> held;
@@ -218,7 +227,7 @@ private slots:
         QNetworkAccessManager manager;
         QNetworkReply *reply = manager.get(
             QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()))));
-        auto *timeout = new ulk::NetworkReplyTimeout(reply, 200);
+        auto *timeout = new ulk::NetworkReplyTimeout(reply, ms);
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
         QVERIFY(timeout->hasTimedOut());

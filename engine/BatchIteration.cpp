@@ -1,0 +1,408 @@
+// Compiled once per instruction set (Highway's foreach_target re-includes this
+// file); every instruction set of the processor family is built in, the plain
+// 128-bit emulation included, so that tests can compare each with the
+// per-point loop.
+#ifndef HWY_COMPILE_ALL_ATTAINABLE
+#define HWY_COMPILE_ALL_ATTAINABLE
+#endif
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/BatchIteration.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+
+#include "hwy/highway.h"
+
+#include "engine/BatchIteration.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#ifndef ZORUVOR_BATCHITERATION_ONCE
+#define ZORUVOR_BATCHITERATION_ONCE
+namespace ZoruvorMath {
+namespace batch {
+
+// Lane bookkeeping shared by every instruction set.
+inline std::uint64_t bitsOf(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// The "nothing saved yet" value of the cycle watch: a NaN. An orbit whose
+// state has exactly these bits is not a number and never escapes, so taking
+// it for a cycle gives the right result, 0.0.
+constexpr std::uint64_t NothingSaved = 0x7ff8dead0000beefull;
+
+inline double doubleOf(std::uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Iterations between two looks at the lanes' saved states (and the stop
+// flag), and between a lane's first two savings; the interval then grows by
+// half each time, so a cycle is found soon after it has begun, however long.
+constexpr std::int64_t BlockIterations = 16;
+constexpr std::int64_t FirstInterval = 16;
+
+} // namespace batch
+} // namespace ZoruvorMath
+#endif
+
+HWY_BEFORE_NAMESPACE();
+namespace ZoruvorMath {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Independent groups of lanes iterated side by side, so that the latency of
+// one step hides behind the other group's arithmetic.
+constexpr size_t Streams = 2;
+
+template<Formula F, class V>
+HWY_INLINE void foldVector(V &x, V &y)
+{
+    if constexpr (F == Conjugate) {
+        y = hn::Neg(y);
+    } else if constexpr (F == Absolute) {
+        x = hn::Abs(x);
+        y = hn::Abs(y);
+    } else if constexpr (F == AbsoluteImaginary) {
+        y = hn::Abs(y);
+    }
+}
+
+// z := z^N + C from the folded z (fx, fy) and its squares, in the grouping of
+// the per-point code; 2.0 * a * b is (a + a) * b, which has the same bits.
+template<int N, class V>
+HWY_INLINE void stepVector(V fx, V fy, V xx, V yy, V cx, V cy, V &x, V &y)
+{
+    if constexpr (N == 2) {
+        y = hn::Add(hn::Mul(hn::Add(fx, fx), fy), cy);
+        x = hn::Add(hn::Sub(xx, yy), cx);
+    } else {
+        const V ax = hn::Sub(xx, yy);
+        const V ay = hn::Mul(hn::Add(fx, fx), fy);
+        V px, py;
+        if constexpr (N == 3) {
+            px = hn::Sub(hn::Mul(ax, fx), hn::Mul(ay, fy));
+            py = hn::Add(hn::Mul(ax, fy), hn::Mul(ay, fx));
+        } else if constexpr (N == 4) {
+            px = hn::Sub(hn::Mul(ax, ax), hn::Mul(ay, ay));
+            py = hn::Mul(hn::Add(ax, ax), ay);
+        } else if constexpr (N == 5) {
+            const V bx = hn::Sub(hn::Mul(ax, ax), hn::Mul(ay, ay));
+            const V by = hn::Mul(hn::Add(ax, ax), ay);
+            px = hn::Sub(hn::Mul(bx, fx), hn::Mul(by, fy));
+            py = hn::Add(hn::Mul(bx, fy), hn::Mul(by, fx));
+        } else {
+            const V bx = hn::Sub(hn::Mul(ax, fx), hn::Mul(ay, fy));
+            const V by = hn::Add(hn::Mul(ax, fy), hn::Mul(ay, fx));
+            px = hn::Sub(hn::Mul(bx, bx), hn::Mul(by, by));
+            py = hn::Mul(hn::Add(bx, bx), by);
+        }
+        x = hn::Add(px, cx);
+        y = hn::Add(py, cy);
+    }
+}
+
+// The lanes run on one global iteration counter; each lane remembers when
+// its point started, so its own iteration count is it - start. Events (an
+// escape, a lane at its limit, the end of a block) are handled in scalar code
+// on the lanes stored to memory; between them only the vector step runs.
+template<int N, Formula F, bool Julia>
+bool iterateKernel(const BatchRequest &rq)
+{
+    const hn::ScalableTag<double> d;
+    using V = hn::Vec<decltype(d)>;
+    constexpr size_t MaxLanes = HWY_LANES(double);
+    constexpr size_t MaxTotal = Streams * MaxLanes;
+    const size_t lanes = hn::Lanes(d);
+    const size_t total = Streams * lanes;
+
+    const int maxIterations = rq.maxIterations;
+    if (maxIterations <= 0) {
+        std::fill_n(rq.results, rq.count, 0.0);
+        return true;
+    }
+
+    HWY_ALIGN double laneX[MaxTotal];
+    HWY_ALIGN double laneY[MaxTotal];
+    HWY_ALIGN double laneCx[MaxTotal];
+    HWY_ALIGN double laneCy[MaxTotal];
+    HWY_ALIGN double laneR2[MaxTotal];
+    // The cycle watch: the saved state (bit patterns), the lane's next
+    // saving time and its current interval (whole numbers in doubles).
+    HWY_ALIGN double savedX[MaxTotal];
+    HWY_ALIGN double savedY[MaxTotal];
+    HWY_ALIGN double saveAt[MaxTotal];
+    HWY_ALIGN double interval[MaxTotal];
+    int laneIndex[MaxTotal];
+    std::int64_t laneStart[MaxTotal];
+
+    const double nothingSaved = batch::doubleOf(batch::NothingSaved);
+    int next = 0;
+    int active = 0;
+    std::int64_t it = 0;
+
+    // A lane without a point iterates z = 0, C = 0, which stays 0 for ever,
+    // never escapes and is never saved.
+    auto assign = [&](size_t lane) {
+        savedX[lane] = nothingSaved;
+        savedY[lane] = nothingSaved;
+        interval[lane] = double(batch::FirstInterval);
+        if (next < rq.count) {
+            const double x = rq.xs[next];
+            const double y = rq.ys[next];
+            laneIndex[lane] = next++;
+            laneX[lane] = x;
+            laneY[lane] = y;
+            laneCx[lane] = Julia ? rq.cx : x;
+            laneCy[lane] = Julia ? rq.cy : y;
+            laneStart[lane] = it;
+            saveAt[lane] = double(it + 1);
+            ++active;
+        } else {
+            laneIndex[lane] = -1;
+            laneX[lane] = 0.0;
+            laneY[lane] = 0.0;
+            laneCx[lane] = 0.0;
+            laneCy[lane] = 0.0;
+            saveAt[lane] = std::numeric_limits<double>::infinity();
+        }
+    };
+    auto finish = [&](size_t lane, double value) {
+        rq.results[laneIndex[lane]] = value;
+        --active;
+        assign(lane);
+    };
+    auto nextLimit = [&]() {
+        std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+        for (size_t lane = 0; lane < total; ++lane) {
+            if (laneIndex[lane] >= 0)
+                limit = std::min(limit, laneStart[lane] + maxIterations);
+        }
+        return limit;
+    };
+
+    for (size_t lane = 0; lane < total; ++lane)
+        assign(lane);
+
+    // Two groups of lanes in named registers (arrays of vectors end up in
+    // memory with some compilers).
+    V x0, x1, y0, y1, cx0, cx1, cy0, cy1, sx0, sx1, sy0, sy1, sa0, sa1, iv0, iv1;
+#define ZORUVOR_LOAD_LANES()                                                                       \
+    do {                                                                                           \
+        x0 = hn::Load(d, laneX);                                                                   \
+        x1 = hn::Load(d, laneX + lanes);                                                           \
+        y0 = hn::Load(d, laneY);                                                                   \
+        y1 = hn::Load(d, laneY + lanes);                                                           \
+        cx0 = hn::Load(d, laneCx);                                                                 \
+        cx1 = hn::Load(d, laneCx + lanes);                                                         \
+        cy0 = hn::Load(d, laneCy);                                                                 \
+        cy1 = hn::Load(d, laneCy + lanes);                                                         \
+        sx0 = hn::Load(d, savedX);                                                                 \
+        sx1 = hn::Load(d, savedX + lanes);                                                         \
+        sy0 = hn::Load(d, savedY);                                                                 \
+        sy1 = hn::Load(d, savedY + lanes);                                                         \
+        sa0 = hn::Load(d, saveAt);                                                                 \
+        sa1 = hn::Load(d, saveAt + lanes);                                                         \
+        iv0 = hn::Load(d, interval);                                                               \
+        iv1 = hn::Load(d, interval + lanes);                                                       \
+    } while (false)
+#define ZORUVOR_STORE_STATE()                                                                      \
+    do {                                                                                           \
+        hn::Store(x0, d, laneX);                                                                   \
+        hn::Store(x1, d, laneX + lanes);                                                           \
+        hn::Store(y0, d, laneY);                                                                   \
+        hn::Store(y1, d, laneY + lanes);                                                           \
+        hn::Store(sx0, d, savedX);                                                                 \
+        hn::Store(sx1, d, savedX + lanes);                                                         \
+        hn::Store(sy0, d, savedY);                                                                 \
+        hn::Store(sy1, d, savedY + lanes);                                                         \
+        hn::Store(sa0, d, saveAt);                                                                 \
+        hn::Store(sa1, d, saveAt + lanes);                                                         \
+        hn::Store(iv0, d, interval);                                                               \
+        hn::Store(iv1, d, interval + lanes);                                                       \
+    } while (false)
+    ZORUVOR_LOAD_LANES();
+
+    const double logD = logOfExponent(N);
+    const V escape = hn::Set(d, EscapeRadius2);
+    const V half = hn::Set(d, 0.5);
+    const hn::RebindToUnsigned<decltype(d)> du;
+    // Bit for bit, so that -0.0 differs from 0.0 and a NaN can match.
+    auto sameState = [&](V x, V y, V sx, V sy) {
+        return hn::RebindMask(d,
+            hn::And(hn::Eq(hn::BitCast(du, x), hn::BitCast(du, sx)),
+                hn::Eq(hn::BitCast(du, y), hn::BitCast(du, sy))));
+    };
+    std::int64_t limitAt = nextLimit();
+
+    while (active > 0) {
+        const std::int64_t blockEnd = it + batch::BlockIterations;
+        const std::int64_t end = std::min(blockEnd, limitAt);
+        while (it < end) {
+            V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+            foldVector<F>(fx0, fy0);
+            foldVector<F>(fx1, fy1);
+            const V xx0 = hn::Mul(fx0, fx0);
+            const V yy0 = hn::Mul(fy0, fy0);
+            const V xx1 = hn::Mul(fx1, fx1);
+            const V yy1 = hn::Mul(fy1, fy1);
+            const V r20 = hn::Add(xx0, yy0);
+            const V r21 = hn::Add(xx1, yy1);
+            const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
+                // Nothing of this iteration is applied yet: the escaped lanes
+                // get their values and new points, and the iteration is done
+                // again for all lanes (a new point may escape at once).
+                ZORUVOR_STORE_STATE();
+                hn::Store(r20, d, laneR2);
+                hn::Store(r21, d, laneR2 + lanes);
+                for (size_t lane = 0; lane < total; ++lane) {
+                    if (laneIndex[lane] >= 0 && laneR2[lane] >= EscapeRadius2) {
+                        const int n = int(it - laneStart[lane]);
+                        finish(lane,
+                            calculateResult(
+                                maxIterations, maxIterations - n, laneR2[lane], double(N), logD));
+                    }
+                }
+                ZORUVOR_LOAD_LANES();
+                continue;
+            }
+            stepVector<N>(fx0, fy0, xx0, yy0, cx0, cy0, x0, y0);
+            stepVector<N>(fx1, fy1, xx1, yy1, cx1, cy1, x1, y1);
+            ++it;
+        }
+
+        if (it >= limitAt) {
+            // Lanes that used up the limit are inside: 0.0.
+            ZORUVOR_STORE_STATE();
+            for (size_t lane = 0; lane < total; ++lane) {
+                if (laneIndex[lane] >= 0 && it - laneStart[lane] >= maxIterations)
+                    finish(lane, 0.0);
+            }
+            ZORUVOR_LOAD_LANES();
+            limitAt = nextLimit();
+        }
+
+        if (it == blockEnd) {
+            if (stopRequested(rq.stop))
+                return false;
+            if (!rq.watchCycles)
+                continue;
+            // A lane back at exactly a state it had before is periodic and
+            // can never escape. States are saved at growing intervals, so a
+            // cycle of any length is found once it has begun.
+            const auto same = hn::Or(sameState(x0, y0, sx0, sy0), sameState(x1, y1, sx1, sy1));
+            if (HWY_UNLIKELY(!hn::AllFalse(d, same))) {
+                ZORUVOR_STORE_STATE();
+                for (size_t lane = 0; lane < total; ++lane) {
+                    if (laneIndex[lane] >= 0
+                        && batch::bitsOf(laneX[lane]) == batch::bitsOf(savedX[lane])
+                        && batch::bitsOf(laneY[lane]) == batch::bitsOf(savedY[lane]))
+                        finish(lane, 0.0);
+                }
+                ZORUVOR_LOAD_LANES();
+                limitAt = nextLimit();
+            }
+            const V now = hn::Set(d, double(it));
+            const auto save0 = hn::Ge(now, sa0);
+            const auto save1 = hn::Ge(now, sa1);
+            sx0 = hn::IfThenElse(save0, x0, sx0);
+            sy0 = hn::IfThenElse(save0, y0, sy0);
+            sx1 = hn::IfThenElse(save1, x1, sx1);
+            sy1 = hn::IfThenElse(save1, y1, sy1);
+            sa0 = hn::IfThenElse(save0, hn::Add(now, iv0), sa0);
+            sa1 = hn::IfThenElse(save1, hn::Add(now, iv1), sa1);
+            iv0 = hn::IfThenElse(save0, hn::Add(iv0, hn::Mul(iv0, half)), iv0);
+            iv1 = hn::IfThenElse(save1, hn::Add(iv1, hn::Mul(iv1, half)), iv1);
+        }
+    }
+    return true;
+#undef ZORUVOR_LOAD_LANES
+#undef ZORUVOR_STORE_STATE
+}
+
+template<bool Julia, Formula F>
+bool iterateWithExponent(const BatchRequest &rq)
+{
+    switch (rq.exponent) {
+    case 2:
+        return iterateKernel<2, F, Julia>(rq);
+    case 3:
+        return iterateKernel<3, F, Julia>(rq);
+    case 4:
+        return iterateKernel<4, F, Julia>(rq);
+    case 5:
+        return iterateKernel<5, F, Julia>(rq);
+    default:
+        return iterateKernel<6, F, Julia>(rq);
+    }
+}
+
+template<bool Julia>
+bool iterateWithFormula(const BatchRequest &rq)
+{
+    switch (rq.formula) {
+    case Conjugate:
+        return iterateWithExponent<Julia, Conjugate>(rq);
+    case Absolute:
+        return iterateWithExponent<Julia, Absolute>(rq);
+    case AbsoluteImaginary:
+        return iterateWithExponent<Julia, AbsoluteImaginary>(rq);
+    default:
+        return iterateWithExponent<Julia, Normal>(rq);
+    }
+}
+
+bool IterateBatch(const BatchRequest &rq)
+{
+    return rq.julia ? iterateWithFormula<true>(rq) : iterateWithFormula<false>(rq);
+}
+
+const char *TargetName()
+{
+    return hwy::TargetName(HWY_TARGET);
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace ZoruvorMath
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ZoruvorMath {
+
+HWY_EXPORT(IterateBatch);
+HWY_EXPORT(TargetName);
+
+bool iterateBatch(const BatchRequest &request)
+{
+    if (request.count <= 0)
+        return !stopRequested(request.stop);
+    return HWY_DYNAMIC_DISPATCH(IterateBatch)(request);
+}
+
+std::vector<std::int64_t> batchTargets()
+{
+    std::vector<std::int64_t> targets;
+    for (std::int64_t t = hwy::SupportedTargets() & HWY_TARGETS; t != 0; t &= t - 1)
+        targets.push_back(t & ~(t - 1));
+    // Highway's bits grow toward the simpler sets; list the best last.
+    std::reverse(targets.begin(), targets.end());
+    return targets;
+}
+
+const char *batchTargetName()
+{
+    return HWY_DYNAMIC_DISPATCH(TargetName)();
+}
+
+} // namespace ZoruvorMath
+#endif
