@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12.
+# Usage: install-deps.sh [trial]
 set -euo pipefail
 packages=(
   # building
@@ -13,9 +14,12 @@ packages=(
   # reaches it through libsecret, which it loads at run time and does not
   # depend on (here it comes only by way of gnome-keyring's own needs)
   gnome-keyring dbus dbus-bin libsecret-1-0
-  # trying the program by hand without a desktop (scripts/trial-session.sh)
-  xvfb openbox xdotool x11-utils imagemagick libsecret-tools
 )
+# With "trial": also what trying the program by hand without a desktop needs
+# (scripts/trial-session.sh).
+if [ "${1:-}" = "trial" ]; then
+  packages+=(xvfb openbox xdotool x11-utils imagemagick libsecret-tools)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,11 +10,12 @@
 #   build/bin/zoruvor &                   # then xdotool, import -window root
 #   bash scripts/trial-session.sh --stop DIR
 #
-# Needs xvfb, openbox, dbus, gnome-keyring (and, to drive and look,
-# xdotool, imagemagick, libsecret-tools).
+# Installs what it needs (xvfb, openbox, dbus, gnome-keyring and, to drive
+# and look, xdotool, imagemagick, libsecret-tools) when they are missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+[ "${1:-}" = "--stop" ] || "$here/scripts/install-deps.sh" trial
 build="${BUILD_DIR:-$here/build}"
 
 if [ "${1:-}" = "--stop" ]; then
