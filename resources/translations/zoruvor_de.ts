@@ -15,6 +15,10 @@
         <source>vornik Zoruvor Help</source>
         <translation>vornik Zoruvor Hilfe</translation>
     </message>
+    <message>
+        <source>No web browser could be started to show the help. You can read it at %1</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfe anzuzeigen. Sie finden sie unter %1</translation>
+    </message>
 </context>
 <context>
     <name>BookmarkListView</name>
@@ -232,6 +236,13 @@
     </message>
 </context>
 <context>
+    <name>FrameProgressIndicator</name>
+    <message>
+        <source>Calculating the picture...</source>
+        <translation>Das Bild wird berechnet...</translation>
+    </message>
+</context>
+<context>
     <name>GalleryDialog</name>
     <message>
         <source>Web Gallery</source>
@@ -291,6 +302,17 @@
     </message>
 </context>
 <context>
+    <name>GuardedDevice</name>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The file refused the data.</source>
+        <translation>Die Datei hat die Daten nicht angenommen.</translation>
+    </message>
+</context>
+<context>
     <name>ImageExportDialog</name>
     <message>
         <source>Image</source>
@@ -339,6 +361,17 @@
     <message>
         <source>High</source>
         <translation>Hoch</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFileWriter</name>
+    <message>
+        <source>There is no picture to save.</source>
+        <translation>Es gibt kein Bild zum Speichern.</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Es wurde kein Dateiname angegeben.</translation>
     </message>
 </context>
 <context>
@@ -478,6 +511,14 @@
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Es wurde kein Dateiname angegeben.</translation>
+    </message>
+    <message>
+        <source>Saving image...</source>
+        <translation>Bild wird gespeichert...</translation>
+    </message>
 </context>
 <context>
     <name>ImageProcessor</name>
@@ -508,6 +549,17 @@
     <message>
         <source>The picture is damaged: %1</source>
         <translation>Das Bild ist beschädigt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Visit Web Gallery</source>
+        <translation>Web-Galerie besuchen</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. The web gallery is at %1</source>
+        <translation>Es konnte kein Webbrowser gestartet werden. Die Web-Galerie finden Sie unter %1</translation>
     </message>
 </context>
 <context>
