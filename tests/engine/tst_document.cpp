@@ -1,4 +1,5 @@
 #include "engine/ZoruvorModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporarySettings.h"
 
 #include <QBuffer>
@@ -93,12 +94,16 @@ private slots:
     void roundTrip();
     void oldDocumentGetsDefaultSize();
     void otherVersionsReadAsTheyCome();
+    void unknownVersionsAreRefused_data();
+    void unknownVersionsAreRefused();
     void damagedDocumentIsRefused_data();
     void damagedDocumentIsRefused();
     void readingTheShownDocumentChangesNothing();
     void readingIsOneHistoryStep();
     void switchedOffChannelPhaseBecomesZero();
     void failedWriteKeepsFileAndVersion();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
 
 private:
     std::unique_ptr<TemporarySettings> temporary;
@@ -210,19 +215,32 @@ void TestDocument::otherVersionsReadAsTheyCome()
     QCOMPARE(model.fileFormatVersion(), 150);
     QVERIFY(model.isOldFileType(-1));
     QCOMPARE(written(model, -1), v150);
+}
 
-    // A negative version is read with a size (unsigned) but written without
-    // one (signed).
-    QByteArray negative = QByteArray::fromHex("66726163 ffffffff") + defaultBody();
-    QVERIFY(read(model, negative + QByteArray::fromHex("00000100 00000080")));
-    QCOMPARE(model.zoruvorSize(), QSize(256, 128));
-    QCOMPARE(written(model, -1), negative);
+void TestDocument::unknownVersionsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    // A negative version was once read with a size and written without one,
+    // so the document saved could not be read again.
+    QTest::newRow("-1") << QByteArray::fromHex("ffffffff");
+    QTest::newRow("most negative") << QByteArray::fromHex("80000000");
+    QTest::newRow("0") << QByteArray::fromHex("00000000");
+    QTest::newRow("201") << QByteArray::fromHex("000000c9");
+    QTest::newRow("300") << QByteArray::fromHex("0000012c");
+}
 
-    // 300 reads the size and ignores what follows.
-    QVERIFY(read(model,
-        QByteArray::fromHex("66726163 0000012c") + defaultBody()
-            + QByteArray::fromHex("00000010 00000020 deadbeef")));
-    QCOMPARE(model.zoruvorSize(), QSize(16, 32));
+void TestDocument::unknownVersionsAreRefused()
+{
+    QFETCH(QByteArray, version);
+    ZoruvorModel model;
+    fill(model);
+    const QByteArray before = written(model, -1);
+    const QByteArray document = QByteArray::fromHex("66726163") + version + defaultBody()
+        + QByteArray::fromHex("00000100 00000080");
+    QVERIFY(!read(model, document));
+    QVERIFY(model.errorString().contains("version"));
+    QCOMPARE(written(model, -1), before);
+    QCOMPARE(model.fileFormatVersion(), 200);
 }
 
 void TestDocument::damagedDocumentIsRefused_data()
@@ -382,6 +400,50 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     QVERIFY(other.isOldFileType(-1));
     QVERIFY(!other.readModel(temporary->dir.filePath("nothing.smx")));
     QVERIFY(!other.errorString().isEmpty());
+}
+
+void TestDocument::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("openedByCaller");
+    QTest::newRow("by path") << false;
+    QTest::newRow("save file opened buffered by the caller") << true;
+}
+
+void TestDocument::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, openedByCaller);
+    const QString path = temporary->dir.filePath("full.smx");
+    const QByteArray old(40, 'o');
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), qint64(old.size()));
+    }
+    ZoruvorModel model;
+    fill(model);
+    QVERIFY(written(model, 2).size() > 100);
+    bool saved = true;
+    {
+        // Room for the start of the document only: the rest of the write
+        // fails as on a full disk.
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isActive());
+        if (openedByCaller) {
+            QSaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            saved = model.writeModel(&file, 2);
+        } else {
+            saved = model.writeModel(path, 2);
+        }
+    }
+    QVERIFY(!saved);
+    QVERIFY2(model.errorString().contains("large", Qt::CaseInsensitive),
+        qPrintable(model.errorString()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(temporary->dir.path()).entryList({"full.smx*"}, QDir::Files),
+        QStringList {"full.smx"});
 }
 
 QTEST_MAIN(TestDocument)
