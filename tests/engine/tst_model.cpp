@@ -74,6 +74,8 @@ private slots:
     void hoverAndTracking();
     void storedDefaults();
     void invalidStoredBackgroundBecomesBlack();
+    void storedCalculationSettingsAreBounded_data();
+    void storedCalculationSettingsAreBounded();
     void formulaText_data();
     void formulaText();
     void animationPhases_data();
@@ -390,6 +392,35 @@ void TestModel::invalidStoredBackgroundBecomesBlack()
     QCOMPARE(model.backgroundColor(), QColor(Qt::black));
     QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#000000"));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestModel::storedCalculationSettingsAreBounded_data()
+{
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("detail");
+    QTest::addColumn<double>("boundedDepth");
+    QTest::addColumn<double>("boundedDetail");
+    QTest::newRow("within") << 3.25 << 0.5 << 3.25 << 0.5;
+    QTest::newRow("too deep") << 50.0 << 0.5 << 3.5 << 0.5;
+    QTest::newRow("too shallow, negative detail") << -7.0 << -1.0 << 1.5 << 0.0;
+    QTest::newRow("detail too coarse") << 2.0 << 9.0 << 2.0 << 3.0;
+    QTest::newRow("not numbers") << qQNaN() << qInf() << 2.5 << 0.9;
+}
+
+void TestModel::storedCalculationSettingsAreBounded()
+{
+    QFETCH(double, depth);
+    QFETCH(double, detail);
+    QFETCH(double, boundedDepth);
+    QFETCH(double, boundedDetail);
+    CalculationSettings stored;
+    stored.depth = depth;
+    stored.detail = detail;
+    temporary->settings.setValue("CalculationSettings", QVariant::fromValue(stored));
+    ZoruvorModel model;
+    model.loadDefaultGeneratorSettings();
+    QCOMPARE(model.generatorSettings().depth, boundedDepth);
+    QCOMPARE(model.generatorSettings().detail, boundedDetail);
 }
 
 void TestModel::formulaText_data()
