@@ -54,8 +54,14 @@ public:
     // and application names; made on first use.
     QSettings *settings();
     QString appName() const;
-    // The key of this user's instance socket (a path in the runtime folder).
+    // The key of this user's instance socket: a path in the private runtime
+    // folder, empty when there is none.
     QString serverName() const;
+    // A folder only this user can enter: XDG_RUNTIME_DIR when it is one,
+    // else one made in the temporary folder; empty when neither is private.
+    static QString privateRuntimeFolder();
+    // The most windows one request (a hand-over, the command line) opens.
+    static constexpr int MaxWindowsAtOnce = 16;
     // The file arguments of this start, made absolute.
     QStringList documentArguments() const;
 
@@ -118,6 +124,7 @@ private:
     void acceptConnections();
     void handleMessage(const QByteArray &payload);
     void openHandedOver(const QStringList &files);
+    void openDocuments(const QStringList &files);
     void openStartupWindows();
     void requestDocument(const QString &path);
 
