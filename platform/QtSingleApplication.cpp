@@ -4,6 +4,7 @@
 #include "platform/GeneralGroup.h"
 #include "platform/HandOverMessage.h"
 #include "platform/QtMainWindow.h"
+#include "platform/QuitSignals.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -80,6 +81,10 @@ QtSingleApplication::QtSingleApplication(int &argc, char **argv, bool, const QSt
     setApplicationVersion(QStringLiteral(ZORUVOR_VERSION));
     setQuitOnLastWindowClosed(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    // A signal to end quits through the event loop, so that what the
+    // program keeps at shutdown is written.
+    auto *quitSignals = new QuitSignals(this);
+    connect(quitSignals, &QuitSignals::quitRequested, this, &QCoreApplication::quit);
 }
 
 QtSingleApplication::~QtSingleApplication()
