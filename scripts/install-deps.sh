@@ -2,7 +2,8 @@
 # Installs what building, running and testing need on Debian 12.
 set -euo pipefail
 packages=(cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools
-          qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev)
+          qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
