@@ -1,6 +1,10 @@
 #include "platform/NetworkConnectivity.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace ulk {
 
@@ -10,6 +14,16 @@ NetworkConnectivity::CheckFunction &checkFunction()
     static NetworkConnectivity::CheckFunction function;
     return function;
 }
+
+int defaultPort(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return 443;
+    if (scheme == QLatin1String("http"))
+        return 80;
+    return -1;
+}
 } // namespace
 
 NetworkConnectivity::NetworkConnectivity(QObject *parent)
@@ -17,6 +31,11 @@ NetworkConnectivity::NetworkConnectivity(QObject *parent)
 { }
 
 NetworkConnectivity::~NetworkConnectivity() = default;
+
+void NetworkConnectivity::setTarget(const QUrl &endpoint)
+{
+    m_target = endpoint;
+}
 
 NetworkConnectivity::CheckFunction NetworkConnectivity::setCheckFunction(CheckFunction function)
 {
@@ -29,7 +48,33 @@ bool NetworkConnectivity::check(int ms)
 {
     if (checkFunction())
         return checkFunction()(ms);
-    return interfacesOnline();
+    if (m_target.isEmpty())
+        return interfacesOnline();
+    const int port = m_target.port(defaultPort(m_target));
+    if (!m_target.isValid() || m_target.host().isEmpty() || port <= 0 || port > 65535)
+        return false;
+    return canConnect(m_target.host(), quint16(port), ms);
+}
+
+bool NetworkConnectivity::canConnect(const QString &host, quint16 port, int ms)
+{
+    if (!QCoreApplication::instance() || host.isEmpty())
+        return false;
+    QTcpSocket socket;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    timer.start(qMax(0, ms));
+    socket.connectToHost(host, port);
+    if (socket.state() != QAbstractSocket::ConnectedState
+        && socket.state() != QAbstractSocket::UnconnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool connected = socket.state() == QAbstractSocket::ConnectedState;
+    socket.abort();
+    return connected;
 }
 
 bool NetworkConnectivity::interfacesOnline()

@@ -2,14 +2,18 @@
 #define ULK_NETWORKCONNECTIVITY_H
 
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 
 namespace ulk {
 
-// Tells whether the Internet can be reached: some network interface other
-// than the loopback is up with a routable address. Nothing is sent. Tests
-// replace the answer.
+// Tells whether the gallery can be reached: the target endpoint's host and
+// port accept a TCP connection within the time given. Nothing is sent over
+// the connection; it is closed at once. The port comes from the address,
+// else 80 for http and 443 for https. Without a target, some network
+// interface other than the loopback being up with a routable address
+// counts. Tests may replace the answer.
 class NetworkConnectivity : public QObject
 {
     Q_OBJECT
@@ -17,7 +21,12 @@ public:
     explicit NetworkConnectivity(QObject *parent = nullptr);
     ~NetworkConnectivity() override;
 
-    // The answer within ms milliseconds (the look-up itself is immediate).
+    void setTarget(const QUrl &endpoint);
+    QUrl target() const { return m_target; }
+
+    // The answer within ms milliseconds; waits in a local event loop that
+    // excludes user input. A host that refuses or cannot be resolved gives
+    // false as soon as that is known.
     bool check(int ms);
 
     using CheckFunction = std::function<bool(int ms)>;
@@ -25,6 +34,11 @@ public:
     // empty function restores the real check.
     static CheckFunction setCheckFunction(CheckFunction function);
     static bool interfacesOnline();
+    // Whether host:port accepts a TCP connection within ms milliseconds.
+    static bool canConnect(const QString &host, quint16 port, int ms);
+
+private:
+    QUrl m_target;
 };
 
 } // namespace ulk

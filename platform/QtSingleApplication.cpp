@@ -91,8 +91,25 @@ QtSingleApplication::~QtSingleApplication()
 {
     if (m_server)
         m_server->close();
-    if (m_settings)
+    if (m_settings) {
+        restrictToOwner(m_settings->fileName());
         m_settings->sync();
+    }
+}
+
+void QtSingleApplication::restrictToOwner(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // The settings writer keeps the permissions of the file it replaces, so
+    // a file made here first stays private; a missing one would be made
+    // readable by everyone under the usual umask.
+    QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QFile file(path);
+    if (!file.exists())
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QtSingleApplication *QtSingleApplication::instance()
@@ -117,6 +134,7 @@ QSettings *QtSingleApplication::settings()
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(
             QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName());
+        restrictToOwner(m_settings->fileName());
         restoreGeneralGroup(m_settings.get());
     }
     return m_settings.get();

@@ -53,6 +53,9 @@ public:
     // The settings store: INI format, user scope, under the organisation
     // and application names; made on first use.
     QSettings *settings();
+    // Makes the settings file at path (creating it empty when missing)
+    // readable and writable by its owner only: it holds the user's login.
+    static void restrictToOwner(const QString &path);
     QString appName() const;
     // The key of this user's instance socket: a path in the private runtime
     // folder, empty when there is none.

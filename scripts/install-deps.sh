@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make qtbase5-dev libqt5xmlpatterns5-dev qttools5-dev-tools
           qt5-image-formats-plugins libbenchmark-dev qtkeychain-qt5-dev
+          gnome-keyring dbus dbus-bin
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,78 @@
+// The credential store against a real Secret Service: a keyring daemon of
+// its own on a private session bus, unlocked with an empty password, with
+// its keyring files in the test's temporary data folder.
+
+#include "platform/CredentialStore.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestSecretService : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess m_session;
+
+private slots:
+    void initTestCase()
+    {
+        const QString runSession = QStandardPaths::findExecutable("dbus-run-session");
+        const QString keyring = QStandardPaths::findExecutable("gnome-keyring-daemon");
+        if (runSession.isEmpty() || keyring.isEmpty())
+            QSKIP("dbus-run-session or gnome-keyring-daemon is not installed");
+        // The shell prints the bus address once the keyring is up and then
+        // holds the session open until its input closes.
+        const QString script = QStringLiteral(
+            "printf '\\n' | '%1' --unlock --components=secrets --daemonize >/dev/null || exit 3\n"
+            "echo \"BUS=$DBUS_SESSION_BUS_ADDRESS\"\n"
+            "exec cat >/dev/null\n")
+                                   .arg(keyring);
+        m_session.setProcessChannelMode(QProcess::SeparateChannels);
+        m_session.start(runSession, {"--", "sh", "-c", script});
+        if (!m_session.waitForStarted(30000))
+            QSKIP("dbus-run-session could not be started");
+        QByteArray line;
+        while (!line.endsWith('\n') && m_session.state() == QProcess::Running) {
+            if (!m_session.canReadLine() && !m_session.waitForReadyRead(30000))
+                break;
+            line += m_session.readLine();
+        }
+        if (!line.startsWith("BUS="))
+            QSKIP(qPrintable("no Secret Service could be started: "
+                + QString::fromLocal8Bit(m_session.readAllStandardError())));
+        // Before the first D-Bus call of this process.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", line.mid(4).trimmed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_session.state() == QProcess::NotRunning)
+            return;
+        m_session.closeWriteChannel();
+        if (!m_session.waitForFinished(30000))
+            m_session.kill();
+        m_session.waitForFinished(30000);
+    }
+
+    void writeReadRemove()
+    {
+        ulk::KeychainCredentialStore store(30000);
+        const QString service = QStringLiteral("zoruvor-test");
+        const QString password = QStringLiteral("p&=+ %\u00e9\u20ac");
+        QVERIFY(store.readPassword(service, "anna").isNull());
+        QVERIFY(store.writePassword(service, "anna", password));
+        QCOMPARE(store.readPassword(service, "anna"), password);
+        QVERIFY(store.writePassword(service, "anna", "second"));
+        QCOMPARE(store.readPassword(service, "anna"), QString("second"));
+        QVERIFY(store.readPassword(service, "bert").isNull());
+        QVERIFY(store.readPassword("other-service", "anna").isNull());
+        QVERIFY(store.removePassword(service, "anna"));
+        QVERIFY(store.readPassword(service, "anna").isNull());
+        QVERIFY(store.removePassword(service, "anna"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecretService)
+#include "tst_secretservice.moc"
