@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/AppResources.h"
+#include "app/DocumentCommands.h"
+#include "app/GalleryBrowserChooser.h"
 #include "app/I18N.h"
 #include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
@@ -61,6 +63,9 @@ Application::Application(int &argc, char **argv)
         language = ulk::I18NSupport::instance()->systemLanguage();
     ulk::I18NSupport::instance()->setSystemLanguage(language);
     ulk::I18NSupport::instance()->init();
+
+    // New from Web Gallery, and New while the template chooser is on.
+    DocumentCommands::setGalleryChooser(&chooseFromGalleryBrowser);
 
     m_menuBar = std::make_unique<ZoruvorMenuBar>(nullptr);
     ulk::MenuBar::registerSharedInstance(m_menuBar.get());
