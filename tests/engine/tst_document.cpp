@@ -1,3 +1,4 @@
+#include "engine/ZoruvorDocument.h"
 #include "engine/ZoruvorModel.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporarySettings.h"
@@ -70,6 +71,32 @@ QByteArray defaultBody()
         + QByteArray::fromHex("00000000"); // Mandelbrot, integer mode, exponent 0, formula 0
 }
 
+// Delivers its bytes a few at a time and cannot tell its size, like a pipe.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *to, qint64 max) override
+    {
+        const qint64 n = qMin<qint64>(qMin<qint64>(max, 7), m_data.size() - m_at);
+        memcpy(to, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+};
+
 // Stops writing after a few bytes, like a full disk.
 class FailingDevice : public QIODevice
 {
@@ -102,6 +129,8 @@ private slots:
     void readingIsOneHistoryStep();
     void switchedOffChannelPhaseBecomesZero();
     void failedWriteKeepsFileAndVersion();
+    void readsInProportionToTheData_data();
+    void readsInProportionToTheData();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
 
@@ -400,6 +429,37 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     QVERIFY(other.isOldFileType(-1));
     QVERIFY(!other.readModel(temporary->dir.filePath("nothing.smx")));
     QVERIFY(!other.errorString().isEmpty());
+}
+
+void TestDocument::readsInProportionToTheData_data()
+{
+    QTest::addColumn<bool>("sequential");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("buffer") << false << 100 << false;
+    QTest::newRow("pipe") << true << 100 << false;
+    QTest::newRow("buffer beyond the limit") << false << 5000 << true;
+    QTest::newRow("pipe beyond the limit") << true << 5000 << true;
+}
+
+void TestDocument::readsInProportionToTheData()
+{
+    QFETCH(bool, sequential);
+    QFETCH(int, size);
+    QFETCH(bool, tooLarge);
+    const QByteArray data(size, 'd');
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    TrickleDevice trickle(data);
+    QIODevice *device = sequential ? static_cast<QIODevice *>(&trickle) : &buffer;
+    bool large = false;
+    // A limit far above the data: nothing of its size may be set aside.
+    const qint64 limit = tooLarge ? 4096 : qint64(1) << 30;
+    const QByteArray read = ZoruvorDocument::readAtMost(device, limit, &large);
+    QCOMPARE(large, tooLarge);
+    QCOMPARE(read, tooLarge ? QByteArray() : data);
+    QVERIFY(read.capacity() < 1024 * 1024);
 }
 
 void TestDocument::fullDiskKeepsTheOldFile_data()
