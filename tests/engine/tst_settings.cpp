@@ -435,6 +435,9 @@ void TestSettings::badColourRecordsGiveInvalidColours_data()
     QTest::newRow("unknown colour model") << QByteArray::fromHex("09 ffff 0001 0002 0003 0000");
     QTest::newRow("hue beyond a turn") << QByteArray::fromHex("02 ffff 9c40 8000 8000 0000");
     QTest::newRow("negative model") << QByteArray::fromHex("ff ffff 0000 0000 0000 0000");
+    // Qt's extended RGB holds half floats, which can be NaN or infinite.
+    QTest::newRow("extended RGB, NaN and infinity")
+        << QByteArray::fromHex("05 ffff 7e00 7c00 fc00 0000");
 }
 
 void TestSettings::badColourRecordsGiveInvalidColours()
