@@ -168,6 +168,8 @@ void Application::reportDataFileErrors(const QStringList &errors)
         return;
     for (const QString &error : errors)
         qWarning("%s", qPrintable(error));
+    if (isQuittingBySignal())
+        return;
     ulk::Dialogs::critical(nullptr, tr("Bookmarks and Presets"),
         tr("The bookmarks and colour presets could not be saved; the files keep what they "
            "held before.\n\n%1")

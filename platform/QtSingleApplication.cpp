@@ -84,7 +84,10 @@ QtSingleApplication::QtSingleApplication(int &argc, char **argv, bool, const QSt
     // A signal to end quits through the event loop, so that what the
     // program keeps at shutdown is written.
     auto *quitSignals = new QuitSignals(this);
-    connect(quitSignals, &QuitSignals::quitRequested, this, &QCoreApplication::quit);
+    connect(quitSignals, &QuitSignals::quitRequested, this, [this]() {
+        m_quitBySignal = true;
+        quit();
+    });
 }
 
 QtSingleApplication::~QtSingleApplication()

@@ -68,6 +68,10 @@ public:
     // The file arguments of this start, made absolute.
     QStringList documentArguments() const;
 
+    // True once SIGTERM, SIGINT or SIGHUP asked the program to quit: the
+    // session may be ending, so nothing should wait for an answer.
+    bool isQuittingBySignal() const { return m_quitBySignal; }
+
     QtMainWindow *activeMainWindow() const;
     QList<QtMainWindow *> mainWindows() const;
 
@@ -138,6 +142,7 @@ private:
     bool m_instanceChecked = false;
     bool m_running = false;
     bool m_updatesEnabled = false;
+    bool m_quitBySignal = false;
     QList<QPointer<QtMainWindow>> m_windows;
     QPointer<QtMainWindow> m_lastActive;
     std::exception_ptr m_pendingException;

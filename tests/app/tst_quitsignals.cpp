@@ -96,6 +96,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QFileInfo(home.dataFile("bookmarks.dat")).size() > 8);
         QVERIFY(QFileInfo::exists(home.dataFile("presets.dat")));
+        QSettings settings(home.dir.filePath("config/") + kFolder + ".ini", QSettings::IniFormat);
+        QCOMPARE(settings.value("/general/firstRun").toBool(), false);
     }
 };
 
