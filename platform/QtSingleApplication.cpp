@@ -5,6 +5,7 @@
 #include "platform/HandOverMessage.h"
 #include "platform/QtMainWindow.h"
 #include "platform/QuitSignals.h"
+#include "platform/WholeIniFormat.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -136,7 +137,7 @@ QSettings *QtSingleApplication::settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(
-            QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName());
+            wholeIniFormat(), QSettings::UserScope, organizationName(), applicationName());
         restrictToOwner(m_settings->fileName());
         restoreGeneralGroup(m_settings.get());
     }
