@@ -98,6 +98,9 @@ QtSingleApplication::~QtSingleApplication()
     if (m_settings) {
         restrictToOwner(m_settings->fileName());
         m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            qWarning("The settings could not be saved to %s; the file keeps what it held.",
+                qPrintable(m_settings->fileName()));
     }
 }
 
