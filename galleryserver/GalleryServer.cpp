@@ -130,11 +130,11 @@ int GalleryServer::addCategory(const QString &name, int parent, int id)
     return m_store.addCategory(name, parent, id);
 }
 
-int GalleryServer::addAlbum(int category, const QString &name, const QString &owner)
+int GalleryServer::addAlbum(int category, const QString &name, const QString &owner, int id)
 {
     if (category <= 0)
         category = m_store.userCategory(owner);
-    return m_store.addAlbum(category, name, owner);
+    return m_store.addAlbum(category, name, owner, id);
 }
 
 int GalleryServer::addPicture(const GalleryPicture &picture)

@@ -20,6 +20,15 @@ class QTcpServer;
 // that thread's event loop (nested loops included), so a test can talk to it
 // with a QNetworkAccessManager on the same thread. Every request is recorded
 // byte for byte, and any call's reply can be replaced by a ReplyScript.
+//
+// Rules of this gallery: a wrong password answers "Authentication failed"; a
+// call without a user name is a guest's. Each user's albums stand in a
+// category named after the user (below category 2, "User galleries"), shown
+// only to that user and to administrators. Only the album-creation account
+// creates albums; since that call names no user, the album goes to the user
+// last logged in over the same connection (else anywhere). A user uploads to
+// their own albums, an administrator to any. Picture records give "filepath"
+// as a whole address, since clients fetch filepath + file name as it stands.
 class GalleryServer : public QObject
 {
     Q_OBJECT
@@ -54,8 +63,9 @@ public:
     int addUser(const QString &name, const QString &password, bool admin = false,
         const QString &group = QString());
     int addCategory(const QString &name, int parent = 0, int id = 0);
-    // An album in the given category, or (category 0) in the owner's own one.
-    int addAlbum(int category, const QString &name, const QString &owner = QString());
+    // An album in the given category, or (category 0) in the owner's own one;
+    // id 0 gives the next free id, an existing id is replaced.
+    int addAlbum(int category, const QString &name, const QString &owner = QString(), int id = 0);
     int addPicture(const GalleryPicture &picture);
     // A user's own category, made when missing.
     int userCategory(const QString &userName) { return m_store.userCategory(userName); }

@@ -284,14 +284,17 @@ int GalleryStore::addPicture(GalleryPicture picture)
     }
 
     m_pictures << picture;
+    QString fileError;
     if (!m_directory.isEmpty()) {
-        writeFile(picture.filepath + picture.image, picture.picture, nullptr);
+        writeFile(picture.filepath + picture.image, picture.picture, &fileError);
         writeFile(picture.filepath + QStringLiteral("thumb_") + picture.image, picture.thumbnail,
-            nullptr);
+            &fileError);
         if (!picture.original.isEmpty())
-            writeFile(picture.filepath + picture.original, picture.document, nullptr);
+            writeFile(picture.filepath + picture.original, picture.document, &fileError);
     }
     save();
+    if (!fileError.isEmpty())
+        m_saveError = fileError;
     return picture.id;
 }
 
@@ -464,6 +467,7 @@ bool GalleryStore::save(QString *error) const
             {"image", p.image}, {"original", p.original}, {"original_type", p.originalType},
             {"position", p.position}});
     }
+    m_saveError.clear();
     const QJsonObject root {{"format", 1}, {"users", users}, {"categories", categories},
         {"albums", albums}, {"pictures", pictures}};
     return writeFile(StateFileName, QJsonDocument(root).toJson(), error);

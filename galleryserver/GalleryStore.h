@@ -114,6 +114,8 @@ public:
     bool setDirectory(const QString &directory, QString *error = nullptr);
     QString directory() const { return m_directory; }
     bool save(QString *error = nullptr) const;
+    // Why the last write to the folder failed; empty after one that worked.
+    QString lastSaveError() const { return m_saveError; }
 
     static QByteArray makeThumbnail(const QByteArray &jpeg);
     static QString safeFileBase(const QString &text);
@@ -132,6 +134,7 @@ private:
     int m_nextAlbum = 1;
     int m_nextPicture = 1;
     QString m_directory;
+    mutable QString m_saveError;
 };
 
 #endif // GALLERYSTORE_H

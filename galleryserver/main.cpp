@@ -5,10 +5,10 @@
 #include "galleryserver/GalleryServer.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -67,10 +67,8 @@ bool writeSecretFile(const QString &path, const QString &secret)
 
 int main(int argc, char *argv[])
 {
-    // Images are encoded and decoded without showing anything.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Images are encoded and decoded without a display: no GUI application.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zoruvor-gallery-server"));
 
     QCommandLineParser parser;
@@ -139,6 +137,13 @@ int main(int argc, char *argv[])
             print(QStringLiteral("Seeded the administrator \"admin\"%1.")
                       .arg(secretNote.isEmpty() ? QString() : QStringLiteral("; ") + secretNote));
     }
+
+    // A change that could not be kept is said at once, not only at the end.
+    QObject::connect(&server, &GalleryServer::stateChanged, &server, [&server] {
+        if (!server.store().lastSaveError().isEmpty())
+            printError(
+                QStringLiteral("Cannot save the gallery: %1").arg(server.store().lastSaveError()));
+    });
 
     if (!server.listen(quint16(port))) {
         printError(QStringLiteral("Cannot listen on 127.0.0.1:%1: %2")

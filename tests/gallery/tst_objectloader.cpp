@@ -1,3 +1,5 @@
+#include "support/BrowserTestEnvironment.h"
+
 #include "gallery/GalleryDelegate.h"
 #include "gallery/GalleryView.h"
 #include "gallery/ImageProcessor.h"
@@ -6,8 +8,12 @@
 #include "gallery/SimpleDataModel.h"
 
 #include <QBuffer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -116,6 +122,11 @@ private slots:
     void processorKeepsItsOwnBytes();
 
     void delegateKeepsTheIconSizeAndElides();
+
+    void thumbnailDownload_data();
+    void thumbnailDownload();
+    void emptyThumbnailLeavesTheRowLoading();
+    void loadersMayGoWhileTheyWork();
 };
 
 void TestObjectLoader::modelReadsTheRowProperties()
@@ -384,6 +395,137 @@ void TestObjectLoader::delegateKeepsTheIconSizeAndElides()
             + QFontMetrics(QApplication::font()).lineSpacing() - 2);
     // The model leaves its objects to whoever empties it.
     model.clear();
+}
+
+void TestObjectLoader::thumbnailDownload_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("good") << 0 << true << "^Sunset$";
+    QTest::newRow("not found") << 1 << false << "^Error: .+ status: 404$";
+    QTest::newRow("not an image") << 2 << false << "^Sunset$";
+    QTest::newRow("oversized") << 3 << false
+                               << "^Error: The thumbnail is larger than \\d+ bytes\\. status: ";
+    QTest::newRow("connection dropped") << 4 << false << "^Error: .+ status: $";
+    QTest::newRow("not a web address")
+        << 5 << false << "^Download failed\\. Check internet connection$";
+}
+
+void TestObjectLoader::thumbnailDownload()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, picture);
+    QFETCH(QString, label);
+    BrowserTestEnvironment env;
+    QVERIFY(env.listening);
+    const int album = env.server.addAlbum(env.server.addCategory(QStringLiteral("F"), 2), "A");
+    const GalleryPicture stored = env.addPicture(album, QStringLiteral("Sunset"), "frac");
+    const QString thumbnail = stored.filepath + QStringLiteral("thumb_") + stored.image;
+    const QString path = env.filePath(thumbnail);
+    switch (kind) {
+    case 1:
+        env.server.setScript(QStringLiteral("GET"), ReplyScript::withStatus(404, "nope"), path);
+        break;
+    case 2:
+        env.server.setScript(QStringLiteral("GET"),
+            ReplyScript::withBody("<html>Not an image</html>", "image/jpeg"), path);
+        break;
+    case 3:
+        env.server.setScript(QStringLiteral("GET"), ReplyScript::oversized(3 * 1024 * 1024), path);
+        break;
+    case 4:
+        env.server.setScript(QStringLiteral("GET"), ReplyScript::dropped(), path);
+        break;
+    default:
+        break;
+    }
+    const QString url = kind == 5 ? QStringLiteral("file:///etc/passwd")
+                                  : env.server.fileUrl(thumbnail).toString();
+
+    QNetworkAccessManager manager;
+    ObjectLoader loader(url);
+    loader.setNetworkAccessManager(&manager);
+    loader.setTitle(QStringLiteral("Sunset"));
+    loader.setImageName(stored.image);
+    QSignalSpy labels(&loader, &ObjectLoader::labelChanged);
+    loader.load();
+    // Loading from the start, with the first label (an address refused at
+    // once fails at once).
+    if (kind != 5)
+        QCOMPARE(loader.label(), ObjectLoader::firstLabel(url));
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isLoading(), 20000);
+    QVERIFY2(
+        QRegularExpression(label).match(loader.label()).hasMatch(), qPrintable(loader.label()));
+    const QImage image = loader.image().value<QImage>();
+    QCOMPARE(!image.isNull(), picture);
+    if (picture) {
+        // 256 x 192 fits 128 x 96 exactly.
+        QCOMPARE(image.size(), QSize(128, 96));
+        QCOMPARE(image.offset(), QPoint(0, 0));
+    }
+    // Loaded once only.
+    const int gets = env.server.requests(QStringLiteral("GET")).size();
+    loader.load();
+    QCOMPARE(env.server.requests(QStringLiteral("GET")).size(), gets);
+    QVERIFY(loader.findChildren<QNetworkAccessManager *>().isEmpty());
+}
+
+void TestObjectLoader::emptyThumbnailLeavesTheRowLoading()
+{
+    BrowserTestEnvironment env;
+    QVERIFY(env.listening);
+    const int album = env.server.addAlbum(env.server.addCategory(QStringLiteral("F"), 2), "A");
+    const GalleryPicture stored = env.addPicture(album, QStringLiteral("Sunset"), "frac");
+    const QString thumbnail = stored.filepath + QStringLiteral("thumb_") + stored.image;
+    env.server.setScript(QStringLiteral("GET"), ReplyScript::withBody(QByteArray(), "image/jpeg"),
+        env.filePath(thumbnail));
+    qRegisterMetaType<QNetworkReply *>();
+    QNetworkAccessManager manager;
+    ObjectLoader loader(env.server.fileUrl(thumbnail).toString());
+    loader.setNetworkAccessManager(&manager);
+    QSignalSpy finished(&manager, &QNetworkAccessManager::finished);
+    loader.load();
+    QVERIFY(finished.wait(20000));
+    QCoreApplication::processEvents();
+    QVERIFY(loader.isLoading());
+    QCOMPARE(loader.label(), ObjectLoader::firstLabel(loader.url()));
+}
+
+void TestObjectLoader::loadersMayGoWhileTheyWork()
+{
+    BrowserTestEnvironment env;
+    QVERIFY(env.listening);
+    const int album = env.server.addAlbum(env.server.addCategory(QStringLiteral("F"), 2), "A");
+    const GalleryPicture stored = env.addPicture(album, QStringLiteral("Sunset"), "frac");
+    const QString url = env.server.fileUrl(stored.filepath + "thumb_" + stored.image).toString();
+    const QString hanging = env.server.fileUrl(stored.filepath + "missing.jpg").toString();
+    env.server.setScript(QStringLiteral("GET"), ReplyScript::hanging(),
+        env.filePath(stored.filepath + "missing.jpg"));
+
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    QList<QPointer<ObjectLoader>> loaders;
+    int done = 0;
+    for (int i = 0; i < 24; ++i) {
+        auto *loader = new ObjectLoader(i % 3 == 0 ? hanging : url);
+        loader->setNetworkAccessManager(manager.get());
+        connect(loader, &ObjectLoader::loadingChanged, [&done, loader] {
+            if (!loader->isLoading())
+                ++done;
+        });
+        loader->load();
+        loaders << loader;
+    }
+    // As soon as a first thumbnail is in, the rest go: some still
+    // downloading, some decoding.
+    QTRY_VERIFY_WITH_TIMEOUT(done > 0, 20000);
+    for (const QPointer<ObjectLoader> &loader : loaders)
+        delete loader.data();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+    QCoreApplication::processEvents();
+    // The manager, with whatever replies it still has, may go too.
+    manager.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestObjectLoader)

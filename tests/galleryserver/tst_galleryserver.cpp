@@ -131,7 +131,7 @@ private slots:
         server->addUser(QStringLiteral("bob"), QStringLiteral("bobpw"));
         server->addUser(QStringLiteral("root"), QStringLiteral("rootpw"), true);
         demoAlbum = server->addAlbum(0, QStringLiteral("Alice's album"), QStringLiteral("alice"));
-        server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"));
+        QCOMPARE(server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"), 7), 7);
         QVERIFY(server->listen());
         manager = new QNetworkAccessManager(this);
     }
@@ -203,10 +203,11 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("own category only") << "bob"
-                                           << "bobpw"
-                                           << "2" << QStringList {"<name>bob</name>", "Bob's album"}
-                                           << QStringList {"alice", "root", "User galleries"};
+        QTest::newRow("own category only")
+            << "bob"
+            << "bobpw"
+            << "2" << QStringList {"<name>bob</name>", "Bob's album", "<id>7</id>"}
+            << QStringList {"alice", "root", "User galleries"};
         QTest::newRow("admin sees all")
             << "root"
             << "rootpw"
@@ -401,6 +402,15 @@ private slots:
         QVERIFY(waitFinished(reply));
         QCOMPARE(reply->readAll().size(), 3 * 1024 * 1024 + 7);
         delete reply;
+
+        // A client that leaves in the middle of a large body.
+        server->setScript("cpgAPI.albumList", ReplyScript::oversized(256 * 1024 * 1024));
+        reply = post({{"function", "cpgAPI.albumList"}});
+        QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, 30000);
+        reply->abort();
+        delete reply;
+        server->clearScript("cpgAPI.albumList");
+        QVERIFY(call(login).contains("<userdata>"));
 
         // Dropped: the connection closes without an answer.
         server->setScript("cpgAPI.createAlbum", ReplyScript::dropped());

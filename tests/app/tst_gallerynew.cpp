@@ -1,0 +1,225 @@
+#include "support/WindowTestApplication.h"
+
+#include "app/CommandIds.h"
+#include "app/DocumentCommands.h"
+#include "engine/ZoruvorModel.h"
+#include "gallery/GalleryDialog.h"
+#include "gallery/GalleryItemModel.h"
+#include "galleryserver/GalleryServer.h"
+#include "platform/CredentialStore.h"
+#include "platform/QtMainWindow.h"
+
+#include <QBuffer>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace WindowTest;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+ZoruvorType julia()
+{
+    ZoruvorType t;
+    t.set = ZoruvorType::Julia;
+    t.juliaPoint = QPointF(-0.8, 0.156);
+    t.integerExponent = 3;
+    return t;
+}
+
+QByteArray juliaDocument()
+{
+    ZoruvorModel source;
+    source.setZoruvorType(julia());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    source.writeModel(&buffer, 2);
+    return bytes;
+}
+
+QByteArray jpeg()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// Answers the gallery browser as a user would: waits for the album's one
+// picture and chooses it (or cancels); every other dialog is recorded and
+// cancelled, except that unsaved changes are discarded.
+class BrowserAnswers
+{
+public:
+    explicit BrowserAnswers(bool choose)
+        : scope([this, choose](QDialog *dialog) {
+            auto *browser = qobject_cast<GalleryDialog *>(dialog);
+            if (!browser) {
+                auto *box = qobject_cast<QMessageBox *>(dialog);
+                shown << (box ? box->text()
+                              : QString::fromLatin1(dialog->metaObject()->className()));
+                if (box && box->button(QMessageBox::Discard))
+                    return int(QMessageBox::Discard);
+                return ulk::Dialogs::cancelAnswer(dialog);
+            }
+            shown << QStringLiteral("GalleryDialog");
+            if (!choose)
+                return int(QDialog::Rejected);
+            // What exec() does before it runs the dialog.
+            browser->load();
+            GalleryItemModel *items = browser->itemModel();
+            if (!QTest::qWaitFor([items] { return items->rowCount() == 1; }, kWaitMs))
+                return int(QDialog::Rejected);
+            browser->downloadItem(items->index(0, 0));
+            return browser->result();
+        })
+    { }
+    QStringList shown;
+    ulk::ScopedDialogAnswers scope;
+};
+
+} // namespace
+
+class TestGalleryNew : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ulk::CredentialStore::setInstance(std::make_unique<ulk::MemoryCredentialStore>());
+    }
+
+    void init()
+    {
+        store()->setConfirmUnsavedChanges(false);
+        store()->setShowTemplateChooserOnNew(false);
+        store()->setValue(QStringLiteral("ShowTutorial"), false);
+        ZoruvorSettings::s_isFirst = false;
+
+        server = std::make_unique<GalleryServer>();
+        QVERIFY(server->listen());
+        const int category = server->addCategory(QStringLiteral("Fractals"), 2);
+        const int album = server->addAlbum(category, QStringLiteral("Julias"));
+        GalleryPicture picture;
+        picture.album = album;
+        picture.title = QStringLiteral("Dendrite");
+        picture.originalType = QStringLiteral("smx");
+        picture.picture = jpeg();
+        picture.document = juliaDocument();
+        const int id = server->addPicture(picture);
+        const GalleryPicture *stored = server->store().picture(id);
+        QVERIFY(stored);
+        documentPath = server->fileUrl(stored->filepath + stored->original).path();
+        app()->settings()->setValue(QStringLiteral("gallery/api_url"), server->apiUrl().toString());
+    }
+
+    void cleanup()
+    {
+        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
+        for (orq::QtMainWindow *window : windows)
+            delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        server.reset();
+    }
+
+    void newFromWebGalleryReadsTheDownloadedDocument()
+    {
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        window->setWindowFilePath(QStringLiteral("/somewhere/earlier.smx"));
+        window->setWindowModified(false);
+        BrowserAnswers answers(true);
+        window->dispatchAction(CommandIds::NewFromWebGallery, nullptr);
+        QCOMPARE(answers.shown, QStringList(QStringLiteral("GalleryDialog")));
+        QCOMPARE(window->model()->zoruvorType(), julia());
+        QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
+        QVERIFY(!window->isWindowModified());
+    }
+
+    void failedDownloadKeepsTheDocument_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not found") << 0 << "The document could not be downloaded.";
+        QTest::newRow("error page") << 1 << "The document could not be downloaded.";
+        QTest::newRow("damaged document") << 2 << "The document could not be read.";
+    }
+
+    void failedDownloadKeepsTheDocument()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        ReplyScript script = kind == 0 ? ReplyScript::withStatus(404, "<html>Not Found</html>")
+            : kind == 1
+            ? ReplyScript::withBody("<html>Oops</html>", "text/html")
+            : ReplyScript::withBody(juliaDocument().left(30), "application/octet-stream");
+        server->setScript(QStringLiteral("GET"), script, documentPath);
+
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        const ZoruvorType before = window->model()->zoruvorType();
+        const Position position = window->model()->position();
+        window->setWindowFilePath(QStringLiteral("/somewhere/earlier.smx"));
+        window->setWindowModified(false);
+        BrowserAnswers answers(true);
+        window->dispatchAction(CommandIds::NewFromWebGallery, nullptr);
+        QCOMPARE(answers.shown, QStringList({QStringLiteral("GalleryDialog"), message}));
+        QCOMPARE(window->model()->zoruvorType(), before);
+        QCOMPARE(window->model()->position(), position);
+        QCOMPARE(window->windowFilePath(), QStringLiteral("/somewhere/earlier.smx"));
+        QVERIFY(!window->isWindowModified());
+    }
+
+    void newOffersTheBrowserWhileTheTemplateChooserIsOn_data()
+    {
+        QTest::addColumn<bool>("chooser");
+        QTest::newRow("chooser on") << true;
+        QTest::newRow("chooser off") << false;
+    }
+
+    void newOffersTheBrowserWhileTheTemplateChooserIsOn()
+    {
+        QFETCH(bool, chooser);
+        store()->setShowTemplateChooserOnNew(chooser);
+        MainWindow *window = openWindow(false);
+        QVERIFY(window);
+        window->model()->setZoruvorType(julia());
+        window->setWindowFilePath(QStringLiteral("/somewhere/earlier.smx"));
+        window->setWindowModified(true);
+        // Discard in the unsaved-changes question, then Cancel in the browser.
+        BrowserAnswers answers(false);
+        window->dispatchAction(CommandIds::New, nullptr);
+        QCOMPARE(answers.shown.size(), chooser ? 2 : 1);
+        if (chooser) {
+            // Nothing changes: document, path and modified flag.
+            QCOMPARE(answers.shown.last(), QStringLiteral("GalleryDialog"));
+            QCOMPARE(window->model()->zoruvorType(), julia());
+            QCOMPARE(window->windowFilePath(), QStringLiteral("/somewhere/earlier.smx"));
+            QVERIFY(window->isWindowModified());
+        } else {
+            QCOMPARE(window->model()->zoruvorType().set, ZoruvorType::Mandelbrot);
+            QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
+            QVERIFY(!window->isWindowModified());
+        }
+    }
+
+private:
+    std::unique_ptr<GalleryServer> server;
+    QString documentPath;
+};
+
+int main(int argc, char **argv)
+{
+    return WindowTest::run<TestGalleryNew>(argc, argv);
+}
+
+#include "tst_gallerynew.moc"
