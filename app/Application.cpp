@@ -95,8 +95,10 @@ Application::~Application()
         // Only the instance that ran writes the data files: a second start,
         // or one whose licence was declined, would overwrite them with what
         // it read at its start.
-        if (m_initialized)
+        if (m_initialized) {
             settingsStore->writeSettings();
+            reportDataFileErrors(settingsStore->errors());
+        }
         ZoruvorServices::setSettings(nullptr);
         settingsStore.reset();
     }
@@ -162,7 +164,27 @@ void Application::initApplication()
         &GalleryNotifier::preferencesChanged);
     connect(help, &ulk::HelpManager::requestCheckForUpdates, this,
         &orq::QtSingleApplication::checkForUpdates);
+
+    // Once, at start: a data file that could not be read, and what becomes
+    // of this session's changes to it.
+    const QString unread = settingsStore->unreadDataFilesMessage();
+    if (!unread.isEmpty())
+        ulk::Dialogs::warning(nullptr, tr("Bookmarks and Presets"), unread);
     releaseHandOvers();
+}
+
+void Application::reportDataFileErrors(const QStringList &errors)
+{
+    if (errors.isEmpty())
+        return;
+    for (const QString &error : errors)
+        qWarning("%s", qPrintable(error));
+    if (isQuittingBySignal())
+        return;
+    ulk::Dialogs::critical(nullptr, tr("Bookmarks and Presets"),
+        tr("The bookmarks and colour presets could not be saved; the files keep what they "
+           "held before.\n\n%1")
+            .arg(errors.join(QLatin1Char('\n'))));
 }
 
 bool Application::event(QEvent *event)

@@ -62,6 +62,7 @@ private slots:
 
 private:
     void promptForLicense();
+    void reportDataFileErrors(const QStringList &errors);
 
     std::unique_ptr<I18N> m_translations;
     std::unique_ptr<ZoruvorMenuBar> m_menuBar;

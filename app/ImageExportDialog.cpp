@@ -1,5 +1,6 @@
 #include "app/ImageExportDialog.h"
 
+#include "engine/ZoruvorDocument.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
 
@@ -57,8 +58,9 @@ void ImageExportDialog::init(
     const QVariant storedSize = storedValue(kSizeKey);
     m_imageSize = storedSize.isValid() ? storedSize.toSize() : size;
     const QVariant storedGenerator = storedValue(kGeneratorKey);
-    m_generatorSettings
-        = storedGenerator.isValid() ? storedGenerator.value<CalculationSettings>() : calculation;
+    m_generatorSettings = storedGenerator.isValid()
+        ? ZoruvorDocument::boundedCalculationSettings(storedGenerator.value<CalculationSettings>())
+        : calculation;
     const QVariant storedView = storedValue(kViewKey);
     m_viewSettings = storedView.isValid() ? storedView.value<RenderSettings>() : view;
 

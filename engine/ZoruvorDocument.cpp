@@ -1,5 +1,6 @@
 #include "engine/ZoruvorDocument.h"
 
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +23,21 @@ bool fail(QDataStream &stream)
     return false;
 }
 
+// Writes until all of data is written or the device reports an error: a
+// short write (a disk that fills up) is tried again, so that the error and
+// its reason are known.
+bool writeAll(QIODevice *device, const QByteArray &data)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const qint64 n = device->write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool isFiniteNumber(double v)
 {
     return std::isfinite(v);
@@ -32,6 +49,71 @@ bool isFiniteNumber(const QPointF &p)
 }
 
 } // namespace
+
+CalculationSettings ZoruvorDocument::boundedCalculationSettings(const CalculationSettings &settings)
+{
+    const CalculationSettings builtIn = ZoruvorUtils::defaultGeneratorSettings();
+    CalculationSettings bounded;
+    bounded.depth = std::isfinite(settings.depth)
+        ? std::min(std::max(settings.depth, MinDepth), MaxDepth)
+        : builtIn.depth;
+    bounded.detail = std::isfinite(settings.detail)
+        ? std::min(std::max(settings.detail, MinDetail), MaxDetail)
+        : builtIn.detail;
+    return bounded;
+}
+
+QByteArray ZoruvorDocument::readAtMost(QIODevice *device, qint64 limit, bool *tooLarge)
+{
+    *tooLarge = false;
+    QByteArray bytes;
+    if (!device->isSequential()) {
+        const qint64 left = device->size() - device->pos();
+        if (left > limit) {
+            *tooLarge = true;
+            return QByteArray();
+        }
+        if (left > 0)
+            bytes.reserve(int(left));
+    }
+    // In chunks, so that a device whose size is unknown (or wrong) still
+    // costs no more than it delivers.
+    constexpr qint64 chunk = 64 * 1024;
+    while (true) {
+        const QByteArray part = device->read(std::min(chunk, limit + 1 - bytes.size()));
+        if (part.isEmpty())
+            break;
+        bytes += part;
+        if (bytes.size() > limit) {
+            *tooLarge = true;
+            return QByteArray();
+        }
+    }
+    return bytes;
+}
+
+bool ZoruvorDocument::writeFileWhole(
+    const QString &path, const QByteArray &data, QString *errorString)
+{
+    QSaveFile file(path);
+    // Unbuffered: Qt 5.15 does not notice a buffered final write that fails,
+    // and would replace the old file with a short one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *errorString = file.errorString();
+        return false;
+    }
+    if (!writeAll(&file, data) || !file.flush()) {
+        *errorString = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
+        *errorString = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 qint64 ZoruvorDocument::bytesLeft(const QDataStream &stream)
 {
@@ -133,7 +215,10 @@ bool ZoruvorDocument::readPreset(QDataStream &stream, Preset &preset)
     Preset result;
     if (!readGradient(stream, result.gradient))
         return false;
-    stream >> result.backgroundColor >> result.colorMapping;
+    // Qt's own colour reader trusts the record; the checked one refuses
+    // what no colour can be.
+    result.backgroundColor = readColorRecord(stream);
+    stream >> result.colorMapping;
     if (stream.status() != QDataStream::Ok)
         return false;
     if (!isFinite(result.gradient) || !isFinite(result.colorMapping))
@@ -218,7 +303,12 @@ bool ZoruvorModel::writeModel(QIODevice *device, int kind)
         return false;
     }
     const bool wasOpen = device->isOpen();
-    if (!wasOpen && !device->open(QIODevice::WriteOnly)) {
+    // A file is written unbuffered, so that a failed write shows at once
+    // (Qt 5.15 misses a failed final flush of a buffered QSaveFile).
+    QIODevice::OpenMode mode = QIODevice::WriteOnly;
+    if (qobject_cast<QFileDevice *>(device))
+        mode |= QIODevice::Unbuffered;
+    if (!wasOpen && !device->open(mode)) {
         m_errorString = device->errorString();
         return false;
     }
@@ -226,8 +316,12 @@ bool ZoruvorModel::writeModel(QIODevice *device, int kind)
         m_errorString = tr("The document cannot be written.");
         return false;
     }
-    const bool written = device->write(bytes) == bytes.size();
+    bool written = writeAll(device, bytes);
     if (QSaveFile *saveFile = qobject_cast<QSaveFile *>(device)) {
+        // A save file opened buffered by the caller: its last bytes must
+        // reach the disk before it may replace the old file.
+        // A short write is tried once more, which also learns its reason.
+        written = written && (saveFile->flush() || saveFile->flush());
         if (!written) {
             m_errorString = saveFile->errorString();
             saveFile->cancelWriting();
@@ -239,6 +333,8 @@ bool ZoruvorModel::writeModel(QIODevice *device, int kind)
             return false;
         }
     } else {
+        if (QFileDevice *file = qobject_cast<QFileDevice *>(device))
+            written = written && (file->flush() || file->flush());
         if (!written)
             m_errorString = device->errorString();
         if (!wasOpen)
@@ -273,10 +369,11 @@ bool ZoruvorModel::readModel(QIODevice *device)
         m_errorString = tr("The document cannot be read.");
         return false;
     }
-    const QByteArray bytes = device->read(MaxDocumentBytes + 1);
+    bool tooLarge = false;
+    const QByteArray bytes = readAtMost(device, MaxDocumentBytes, &tooLarge);
     if (!wasOpen)
         device->close();
-    if (bytes.size() > MaxDocumentBytes) {
+    if (tooLarge) {
         m_errorString = tr("The file is too large to be a document.");
         return false;
     }
@@ -304,10 +401,18 @@ bool ZoruvorModel::readModel(QIODevice *device)
     ZoruvorType type;
     QSize size(800, 600);
 
-    stream >> version >> animationSettings >> animationState >> mapping;
+    stream >> version;
+    if (stream.status() == QDataStream::Ok
+        && (version < MinFormatVersion || version > MaxFormatVersion)) {
+        m_errorString = tr("The document has the format version %1, which this version of "
+                           "the program cannot read.")
+                            .arg(version);
+        return false;
+    }
+    stream >> animationSettings >> animationState >> mapping;
     bool ok = stream.status() == QDataStream::Ok && readGradient(stream, gradient)
         && readPosition(stream, position) && readZoruvorType(stream, type);
-    if (ok && quint32(version) >= quint32(CurrentFormatVersion)) {
+    if (ok && version >= CurrentFormatVersion) {
         qint32 width = 0;
         qint32 height = 0;
         stream >> width >> height;

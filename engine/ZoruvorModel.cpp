@@ -2,6 +2,7 @@
 
 #include "engine/Colouring.h"
 #include "engine/ZoruvorDefaults.h"
+#include "engine/ZoruvorDocument.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
@@ -480,8 +481,10 @@ void ZoruvorModel::saveDefaultGeneratorSettings()
 
 void ZoruvorModel::loadDefaultGeneratorSettings()
 {
-    setGeneratorSettings(
-        storedOrBuiltIn(CalculationSettingsKey, ZoruvorUtils::defaultGeneratorSettings()));
+    // A stored depth beyond what the panels offer would make every picture
+    // take as long as a file asks.
+    setGeneratorSettings(ZoruvorDocument::boundedCalculationSettings(
+        storedOrBuiltIn(CalculationSettingsKey, ZoruvorUtils::defaultGeneratorSettings())));
 }
 
 bool ZoruvorModel::hasDefaultColorSettings() const

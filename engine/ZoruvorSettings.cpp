@@ -3,6 +3,7 @@
 #include "engine/ZoruvorDocument.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,18 @@ const QString MainGroup = QStringLiteral("MainSettings");
 constexpr qint64 MaxDataFileBytes = 64 * 1024 * 1024;
 
 // The smallest entries the files can hold: an empty name (4 bytes) with a
-// Mandelbrot bookmark in the integer mode (36), or with a preset of three
-// empty curves (12), a colour record (11) and a mapping (18).
-constexpr qint64 MinBookmarkEntry = 4 + 36;
+// Mandelbrot bookmark of an exponent mode that carries no exponent (35), or
+// with a preset of three empty curves (12), a colour record (11) and a
+// mapping (18).
+constexpr qint64 MinBookmarkEntry = 4 + 35;
 constexpr qint64 MinPresetEntry = 4 + 12 + 11 + 18;
 
 enum class ReadResult { Ok, Unopened, BadVersion, Damaged };
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ZoruvorSettings", text);
+}
 
 bool readEntry(QDataStream &stream, Bookmark &value)
 {
@@ -66,10 +73,11 @@ ReadResult readMapFile(
         error(device->errorString());
         return ReadResult::Unopened;
     }
-    const QByteArray bytes = device->read(MaxDataFileBytes + 1);
+    bool tooLarge = false;
+    const QByteArray bytes = ZoruvorDocument::readAtMost(device, MaxDataFileBytes, &tooLarge);
     if (!wasOpen)
         device->close();
-    if (bytes.size() > MaxDataFileBytes) {
+    if (tooLarge) {
         error(QStringLiteral("The data file is too large."));
         return ReadResult::Damaged;
     }
@@ -182,6 +190,8 @@ void ZoruvorSettings::readSettings()
         }
     }
     m_bookmarksUnread = bookmarkFileExists && result != ReadResult::Ok;
+    m_bookmarksUnopened = bookmarkFileExists && result == ReadResult::Unopened;
+    m_bookmarkProblem = m_bookmarksUnread ? error : QString();
     m_unreadBookmarks = m_bookmarksUnread ? bookmarkFileData(bookmarks) : QByteArray();
 
     // The user's own presets; there is no fallback.
@@ -197,6 +207,8 @@ void ZoruvorSettings::readSettings()
         customPresets.clear();
     }
     m_presetsUnread = presetFileExists && result != ReadResult::Ok;
+    m_presetsUnopened = presetFileExists && result == ReadResult::Unopened;
+    m_presetProblem = m_presetsUnread ? error : QString();
     m_unreadPresets = m_presetsUnread ? presetFileData(customPresets) : QByteArray();
 
     // The built-in presets, always from the resource.
@@ -209,9 +221,10 @@ void ZoruvorSettings::readSettings()
 
 bool ZoruvorSettings::writeDataFile(const QString &name, const QByteArray &data)
 {
-    QSaveFile file(locateDataFile(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        m_errors << QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    const QString path = locateDataFile(name);
+    QString error;
+    if (!ZoruvorDocument::writeFileWhole(path, data, &error)) {
+        m_errors << QStringLiteral("%1: %2").arg(path, error);
         return false;
     }
     return true;
@@ -220,16 +233,41 @@ bool ZoruvorSettings::writeDataFile(const QString &name, const QByteArray &data)
 void ZoruvorSettings::writeSettings()
 {
     m_errors.clear();
+    // A file that exists but could not even be opened (a folder, no read
+    // permission) is never replaced: the user's data may still be in it.
     const QByteArray bookmarkData = bookmarkFileData(bookmarks);
-    if (!m_bookmarksUnread || bookmarkData != m_unreadBookmarks) {
+    if (!m_bookmarksUnopened && (!m_bookmarksUnread || bookmarkData != m_unreadBookmarks)) {
         if (writeDataFile(BookmarksFile, bookmarkData))
             m_bookmarksUnread = false;
     }
     const QByteArray presetData = presetFileData(customPresets);
-    if (!m_presetsUnread || presetData != m_unreadPresets) {
+    if (!m_presetsUnopened && (!m_presetsUnread || presetData != m_unreadPresets)) {
         if (writeDataFile(PresetsFile, presetData))
             m_presetsUnread = false;
     }
+}
+
+QString ZoruvorSettings::unreadDataFilesMessage() const
+{
+    QStringList parts;
+    auto describe = [this, &parts](bool unread, bool unopened, const QString &file,
+                        const QString &problem, const char *notKept, const char *replaced) {
+        if (!unread)
+            return;
+        const QString path = QDir(dataFolder).absoluteFilePath(file);
+        QString text = tr("The file \u201c%1\u201d could not be read (%2).").arg(path, problem);
+        text += QLatin1Char(' ') + (unopened ? tr(notKept) : tr(replaced));
+        parts << text;
+    };
+    describe(m_bookmarksUnread, m_bookmarksUnopened, BookmarksFile, m_bookmarkProblem,
+        "Changes to the bookmarks made in this session will not be kept.",
+        "It is left as it is; if you change the bookmarks in this session, "
+        "the changed bookmarks replace it.");
+    describe(m_presetsUnread, m_presetsUnopened, PresetsFile, m_presetProblem,
+        "Changes to your colour presets made in this session will not be kept.",
+        "It is left as it is; if you change your colour presets in this session, "
+        "the changed presets replace it.");
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 bool ZoruvorSettings::readBookmarkFile(

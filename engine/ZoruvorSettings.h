@@ -37,6 +37,9 @@ public:
     void writeSettings();
     // Problems met by the last readSettings()/writeSettings(), one a line.
     QStringList errors() const { return m_errors; }
+    // For the user, once at start: which data files could not be read and
+    // what becomes of this session's changes to them; empty when all read.
+    QString unreadDataFilesMessage() const;
 
     QSettings *settings() const { return m_settings; }
     QString dataFolderPath() const { return dataFolder; }
@@ -91,6 +94,11 @@ private:
     QByteArray m_unreadPresets;
     bool m_bookmarksUnread = false;
     bool m_presetsUnread = false;
+    // The file exists but cannot be opened: it is never written over.
+    bool m_bookmarksUnopened = false;
+    bool m_presetsUnopened = false;
+    QString m_bookmarkProblem;
+    QString m_presetProblem;
     QStringList m_errors;
 };
 

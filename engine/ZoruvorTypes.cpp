@@ -208,9 +208,11 @@ bool readCurve(QDataStream &s, QPolygonF &curve)
     return true;
 }
 
+} // namespace
+
 // Qt's colour record, written by hand so that only the RGB and invalid
 // forms ever reach a file; they are the bytes Qt writes for those specs.
-void writeColor(QDataStream &s, const QColor &color)
+void writeColorRecord(QDataStream &s, const QColor &color)
 {
     if (!color.isValid()) {
         s << qint8(0) << quint16(0xffff) << quint16(0) << quint16(0) << quint16(0) << quint16(0);
@@ -221,7 +223,7 @@ void writeColor(QDataStream &s, const QColor &color)
       << quint16(c.blue()) << quint16(0);
 }
 
-QColor readColor(QDataStream &s)
+QColor readColorRecord(QDataStream &s)
 {
     qint8 model = 0;
     quint16 a = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
@@ -249,8 +251,6 @@ QColor readColor(QDataStream &s)
         return QColor();
     }
 }
-
-} // namespace
 
 QDataStream &operator<<(QDataStream &s, const ZoruvorType &v)
 {
@@ -395,14 +395,14 @@ QDataStream &operator>>(QDataStream &s, Bookmark &v)
 QDataStream &operator<<(QDataStream &s, const Preset &v)
 {
     s << v.gradient;
-    writeColor(s, v.backgroundColor);
+    writeColorRecord(s, v.backgroundColor);
     return s << v.colorMapping;
 }
 
 QDataStream &operator>>(QDataStream &s, Preset &v)
 {
     s >> v.gradient;
-    v.backgroundColor = readColor(s);
+    v.backgroundColor = readColorRecord(s);
     return s >> v.colorMapping;
 }
 

@@ -166,6 +166,13 @@ QDataStream &operator>>(QDataStream &s, Bookmark &v);
 QDataStream &operator<<(QDataStream &s, const Preset &v);
 QDataStream &operator>>(QDataStream &s, Preset &v);
 
+// Qt's colour record (stream version 11), read with every field checked: an
+// unknown colour model or an out-of-range hue gives an invalid colour, and
+// no float conversion can give NaN. Only the RGB and invalid forms are
+// written.
+QColor readColorRecord(QDataStream &s);
+void writeColorRecord(QDataStream &s, const QColor &color);
+
 // Registers the eight streamable types by name with the meta-type system.
 void registerDataStructures();
 

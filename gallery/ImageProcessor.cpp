@@ -1,5 +1,7 @@
 #include "gallery/ImageProcessor.h"
 
+#include "gallery/GifScan.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -46,11 +48,19 @@ QImage ImageProcessor::decode(const QByteArray &bytes, QString *error)
         return fail(
             tr("The picture's size %1 x %2 is too large.").arg(size.width()).arg(size.height()));
 
+    // Qt's GIF reader may make its canvas from any size the file declares.
+    int gifSide = 0;
+    if (format == "gif"
+        && (!GifScan::largestSide(bytes, &gifSide) || gifSide > MaxSide
+            || qint64(gifSide) * gifSide > MaxPixels))
+        return fail(tr("The picture declares a size that is too large."));
+
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return fail(tr("The picture is damaged: %1").arg(reader.errorString()));
     // A header that lied about the size must not let a larger picture by.
-    if (image.width() > MaxSide || image.height() > MaxSide)
+    if (image.width() > MaxSide || image.height() > MaxSide
+        || qint64(image.width()) * image.height() > MaxPixels)
         return fail(
             tr("The picture's size %1 x %2 is too large.").arg(image.width()).arg(image.height()));
     return image;

@@ -2,7 +2,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/GeneralGroup.h"
+#include "platform/HandOverMessage.h"
 #include "platform/QtMainWindow.h"
+#include "platform/QuitSignals.h"
+#include "platform/WholeIniFormat.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -18,6 +21,12 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #ifndef ZORUVOR_VERSION
 #define ZORUVOR_VERSION "0.0.0"
 #endif
@@ -25,11 +34,8 @@
 namespace orq {
 
 namespace {
-// The hand-over message: a 32-bit length, then a data stream with the
-// magic, the number of files and the files.
-constexpr quint32 kMagic = 0x5a525631; // "ZRV1"
-constexpr quint32 kMaxMessage = 1024 * 1024;
-constexpr quint32 kMaxFiles = 4096;
+// The hand-over message travels behind a 32-bit length.
+constexpr quint32 kMaxMessage = HandOverMessage::MaxBytes;
 constexpr int kConnectTimeout = 1000;
 constexpr int kReplyTimeout = 5000;
 constexpr int kIdleTimeout = 10000;
@@ -45,6 +51,28 @@ QString organisationFromDomain(const QString &domain)
     }
     return domain;
 }
+
+// Whether path is a real folder (no link) owned by this user that nobody
+// else may enter.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+// Whether the process at the other end of a local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    struct ucred credentials
+    {
+    };
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return length == sizeof(credentials) && credentials.uid == ::getuid();
+}
 } // namespace
 
 QtSingleApplication::QtSingleApplication(int &argc, char **argv, bool, const QString &settingsPath)
@@ -54,6 +82,13 @@ QtSingleApplication::QtSingleApplication(int &argc, char **argv, bool, const QSt
     setApplicationVersion(QStringLiteral(ZORUVOR_VERSION));
     setQuitOnLastWindowClosed(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    // A signal to end quits through the event loop, so that what the
+    // program keeps at shutdown is written.
+    auto *quitSignals = new QuitSignals(this);
+    connect(quitSignals, &QuitSignals::quitRequested, this, [this]() {
+        m_quitBySignal = true;
+        quit();
+    });
 }
 
 QtSingleApplication::~QtSingleApplication()
@@ -63,6 +98,9 @@ QtSingleApplication::~QtSingleApplication()
     if (m_settings) {
         restrictToOwner(m_settings->fileName());
         m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            qWarning("The settings could not be saved to %s; the file keeps what it held.",
+                qPrintable(m_settings->fileName()));
     }
 }
 
@@ -102,18 +140,35 @@ QSettings *QtSingleApplication::settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(
-            QSettings::IniFormat, QSettings::UserScope, organizationName(), applicationName());
+            wholeIniFormat(), QSettings::UserScope, organizationName(), applicationName());
         restrictToOwner(m_settings->fileName());
         restoreGeneralGroup(m_settings.get());
     }
     return m_settings.get();
 }
 
+QString QtSingleApplication::privateRuntimeFolder()
+{
+    // The desktop's runtime folder when it is the user's own; else a folder
+    // of this user's in the temporary folder, made private here. A folder
+    // that someone else owns or may enter is never used: another user
+    // could take the documents handed over.
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && isPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    const QString fallback
+        = QDir(QDir::tempPath()).filePath(QStringLiteral("zoruvor-%1").arg(::getuid()));
+    const QByteArray path = QFile::encodeName(fallback);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivateFolder(fallback) ? fallback : QString();
+}
+
 QString QtSingleApplication::serverName() const
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = privateRuntimeFolder();
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        return QString();
     QString id = organizationName() + QLatin1Char('-') + applicationName();
     id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     return QDir(folder).filePath(id + QStringLiteral(".instance"));
@@ -143,7 +198,13 @@ void QtSingleApplication::checkInstance()
 {
     m_instanceChecked = true;
     const QString name = serverName();
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    if (name.isEmpty()) {
+        // No private place for the socket: this start runs on its own
+        // rather than listen where others could reach it.
+        qWarning("No private runtime folder for the instance socket; "
+                 "documents of later starts cannot be handed over.");
+        return;
+    }
 
     // Two starts at once must not both take the socket: the check and the
     // listening happen under a lock file.
@@ -173,15 +234,13 @@ bool QtSingleApplication::handOver(const QString &name, const QStringList &files
     socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectTimeout))
         return false;
-
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_5_15);
-        out << kMagic << quint32(files.size());
-        for (const QString &file : files)
-            out << file;
+    // The documents go only to an instance of this user.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
     }
+
+    const QByteArray payload = HandOverMessage::encode(files);
     QByteArray frame;
     {
         QDataStream out(&frame, QIODevice::WriteOnly);
@@ -200,6 +259,11 @@ bool QtSingleApplication::handOver(const QString &name, const QStringList &files
 void QtSingleApplication::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         auto *idle = new QTimer(socket);
         idle->setSingleShot(true);
@@ -231,23 +295,9 @@ void QtSingleApplication::acceptConnections()
 
 void QtSingleApplication::handleMessage(const QByteArray &payload)
 {
-    QDataStream in(payload);
-    in.setVersion(QDataStream::Qt_5_15);
-    quint32 magic = 0;
-    quint32 count = 0;
-    in >> magic >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || count > kMaxFiles)
-        return;
     QStringList files;
-    for (quint32 i = 0; i < count; ++i) {
-        QString file;
-        in >> file;
-        if (in.status() != QDataStream::Ok)
-            return;
-        // Only absolute paths are meaningful to this instance.
-        if (QFileInfo(file).isAbsolute())
-            files.append(QDir::cleanPath(file));
-    }
+    if (!HandOverMessage::decode(payload, &files))
+        return;
     emit messageReceived(files);
     if (m_handOversHeld) {
         m_heldHandOvers.append(files);
@@ -287,8 +337,30 @@ void QtSingleApplication::openHandedOver(const QStringList &files)
         }
         return;
     }
-    for (const QString &file : files)
+    openDocuments(files);
+}
+
+void QtSingleApplication::openDocuments(const QStringList &files)
+{
+    // Each document is a window with its own buffers: one request opens a
+    // bounded number, and the user hears of the rest.
+    for (const QString &file : files.mid(0, MaxWindowsAtOnce))
         requestDocument(file);
+    if (files.size() <= MaxWindowsAtOnce)
+        return;
+    const QStringList rest = files.mid(MaxWindowsAtOnce);
+    QStringList names;
+    for (const QString &file : rest.mid(0, 5))
+        names << QFileInfo(file).fileName();
+    if (rest.size() > 5)
+        names << QStringLiteral("\u2026");
+    ulk::Dialogs::information(activeMainWindow(), tr("Too Many Documents"),
+        tr("%1 documents were asked to be opened at once; the first %2 were opened. "
+           "These %3 were not opened: %4")
+            .arg(files.size())
+            .arg(MaxWindowsAtOnce)
+            .arg(rest.size())
+            .arg(names.join(QStringLiteral(", "))));
 }
 
 void QtSingleApplication::requestDocument(const QString &path)
@@ -326,8 +398,8 @@ void QtSingleApplication::openStartupWindows()
     const QStringList files = documentArguments();
     if (files.isEmpty())
         newMainWindow();
-    for (const QString &file : files)
-        requestDocument(file);
+    else
+        openDocuments(files);
     m_startupDone = true;
     if (!m_handOversHeld) {
         const QList<QStringList> held = m_heldHandOvers;

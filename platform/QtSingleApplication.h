@@ -57,10 +57,20 @@ public:
     // readable and writable by its owner only: it holds the user's login.
     static void restrictToOwner(const QString &path);
     QString appName() const;
-    // The key of this user's instance socket (a path in the runtime folder).
+    // The key of this user's instance socket: a path in the private runtime
+    // folder, empty when there is none.
     QString serverName() const;
+    // A folder only this user can enter: XDG_RUNTIME_DIR when it is one,
+    // else one made in the temporary folder; empty when neither is private.
+    static QString privateRuntimeFolder();
+    // The most windows one request (a hand-over, the command line) opens.
+    static constexpr int MaxWindowsAtOnce = 16;
     // The file arguments of this start, made absolute.
     QStringList documentArguments() const;
+
+    // True once SIGTERM, SIGINT or SIGHUP asked the program to quit: the
+    // session may be ending, so nothing should wait for an answer.
+    bool isQuittingBySignal() const { return m_quitBySignal; }
 
     QtMainWindow *activeMainWindow() const;
     QList<QtMainWindow *> mainWindows() const;
@@ -127,6 +137,7 @@ private:
     void acceptConnections();
     void handleMessage(const QByteArray &payload);
     void openHandedOver(const QStringList &files);
+    void openDocuments(const QStringList &files);
     void openStartupWindows();
     void requestDocument(const QString &path);
 
@@ -140,6 +151,7 @@ private:
     bool m_handOversHeld = false;
     bool m_startupDone = false;
     QList<QStringList> m_heldHandOvers;
+    bool m_quitBySignal = false;
     QList<QPointer<QtMainWindow>> m_windows;
     QPointer<QtMainWindow> m_lastActive;
     std::exception_ptr m_pendingException;

@@ -3,12 +3,12 @@
 // gives <output folder>/bookmarks.dat and <output folder>/presets.dat, which
 // are checked in under resources/data/ and compiled into the engine.
 
+#include "engine/ZoruvorDocument.h"
 #include "engine/ZoruvorSettings.h"
 #include "engine/ZoruvorTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <initializer_list>
@@ -189,9 +189,9 @@ QMap<QString, Preset> builtInPresets()
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        QTextStream(stderr) << path << ": " << file.errorString() << '\n';
+    QString error;
+    if (!ZoruvorDocument::writeFileWhole(path, data, &error)) {
+        QTextStream(stderr) << path << ": " << error << '\n';
         return false;
     }
     return true;

@@ -41,6 +41,9 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "engine/support/FileSizeLimit.h"
+
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -335,6 +338,83 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QTRY_COMPARE(app.mainWindows().size(), 1);
         qDeleteAll(app.mainWindows());
+    }
+
+    void unreadDataFileIsToldOnce()
+    {
+        QVERIFY(QDir().mkpath(dataFile(QStringLiteral("bookmarks.dat"))));
+        QStringList told;
+        {
+            ulk::ScopedDialogAnswers scope([&told](QDialog *dialog) {
+                if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                    told << box->text();
+                return int(QMessageBox::Ok);
+            });
+            Application app(s_argc, s_argv);
+            app.initApplication();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().contains(QStringLiteral("bookmarks.dat"))
+                    && told.first().contains(QStringLiteral("will not be kept")),
+                qPrintable(told.first()));
+            app.settingsStore->bookmarks.clear();
+        }
+        // Nothing more at shutdown, and the folder in the file's place stays.
+        QCOMPARE(told.size(), 1);
+        QVERIFY(QFileInfo(dataFile(QStringLiteral("bookmarks.dat"))).isDir());
+        QDir(dataFile(QStringLiteral("bookmarks.dat"))).removeRecursively();
+
+        // All files read: nothing to tell.
+        told.clear();
+        {
+            ulk::ScopedDialogAnswers scope([&told](QDialog *dialog) {
+                if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                    told << box->text();
+                return int(QMessageBox::Ok);
+            });
+            Application app(s_argc, s_argv);
+            app.initApplication();
+        }
+        QVERIFY2(told.isEmpty(), qPrintable(told.join("; ")));
+    }
+
+    void failedShutdownWriteIsTold()
+    {
+        {
+            // A first run writes the data files.
+            Application app(s_argc, s_argv);
+            app.initApplication();
+        }
+        const QString path = dataFile(QStringLiteral("bookmarks.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(before.size() > 256);
+
+        QStringList told;
+        ulk::ScopedDialogAnswers scope([&told](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                told << box->text();
+            return int(QMessageBox::Ok);
+        });
+        auto app = std::make_unique<Application>(s_argc, s_argv);
+        app->initApplication();
+        QVERIFY(told.isEmpty());
+        for (int i = 0; i < 20; ++i)
+            app->settingsStore->bookmarks.insert(QStringLiteral("Mine %1").arg(i), Bookmark());
+        {
+            // The program ends with the disk "full".
+            FileSizeLimit limit(256);
+            QVERIFY(limit.isActive());
+            app.reset();
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QStringLiteral("could not be saved"))
+                && told.first().contains(QStringLiteral("bookmarks.dat"))
+                && told.first().contains(QStringLiteral("large"), Qt::CaseInsensitive),
+            qPrintable(told.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void commandsReachTheActiveWindow()

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/DocumentCommands.h"
 #include "engine/ZoruvorModel.h"
+#include "engine/support/FileSizeLimit.h"
 #include "platform/Dialogs.h"
 #include "platform/QtMainWindow.h"
 #include "platform/QtSingleApplication.h"
@@ -140,6 +141,8 @@ private slots:
     void revertQuestionLooksLikeTheProgramsOwn();
     void newKeepsTheHistory();
     void unreadableAndUnwritableDocuments();
+    void fullDiskKeepsTheSavedDocument_data();
+    void fullDiskKeepsTheSavedDocument();
     void shareWritesAnObsoleteCopyOnly();
     void newThroughTheGallery_data();
     void newThroughTheGallery();
@@ -491,6 +494,56 @@ void TestDocumentCommands::unreadableAndUnwritableDocuments()
     QVERIFY(window->isWindowModified());
     QVERIFY(!model->isOldFileType(-1));
     QVERIFY(orq::QtSingleApplication::instance()->recentFiles().isEmpty());
+}
+
+void TestDocumentCommands::fullDiskKeepsTheSavedDocument_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save") << false;
+    QTest::newRow("Save As over the same file") << true;
+}
+
+void TestDocumentCommands::fullDiskKeepsTheSavedDocument()
+{
+    QFETCH(bool, saveAs);
+    const QString path = savedDocument(QStringLiteral("kept.smx"), 2);
+    QVERIFY(commands->readModel(path));
+    const QByteArray before = fileBytes(path);
+    Gradient longer;
+    for (int i = 0; i < 20; ++i)
+        longer.red << QPointF(i / 20.0, 1.0);
+    longer.green = longer.blue = longer.red;
+    model->setGradient(longer);
+    window->setWindowModified(true);
+
+    QStringList texts;
+    QStringList reasons;
+    ulk::ScopedDialogAnswers scope(
+        [&](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                texts << box->text();
+                reasons << box->informativeText();
+            }
+            return int(QMessageBox::Ok);
+        },
+        [&path](const ulk::Dialogs::FileRequest &request) {
+            if (request.selectedFilter)
+                *request.selectedFilter = kCurrent;
+            return path;
+        });
+    {
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isActive());
+        if (saveAs)
+            commands->saveAs();
+        else
+            commands->save();
+    }
+    QVERIFY(texts.contains(QStringLiteral("The document could not be saved.")));
+    QVERIFY2(reasons.last().contains(QStringLiteral("large"), Qt::CaseInsensitive),
+        qPrintable(reasons.last()));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(window->isWindowModified());
 }
 
 void TestDocumentCommands::shareWritesAnObsoleteCopyOnly()

@@ -355,15 +355,18 @@ private slots:
     void quitClosesTheWindows()
     {
         QFETCH(bool, refuse);
-        auto *plain = new orq::QtMainWindow;
+        // Windows are deleted when they close: watched through guards.
+        QPointer<orq::QtMainWindow> plain = new orq::QtMainWindow;
         plain->show();
-        orq::QtMainWindow *other = refuse ? new RefusingWindow : new orq::QtMainWindow;
+        QPointer<orq::QtMainWindow> other = refuse ? new RefusingWindow : new orq::QtMainWindow;
         other->show();
         QTimer::singleShot(0, bar.get(), [this]() { bar->quitApplication(); });
         // A program that keeps running is ended by this timer with 7.
         QTimer::singleShot(500, qApp, []() { QCoreApplication::exit(7); });
         QCOMPARE(QApplication::exec(), refuse ? 7 : 0);
-        QCOMPARE(other->isVisible(), refuse);
+        QCOMPARE(!other.isNull() && other->isVisible(), refuse);
+        delete plain;
+        delete other;
     }
 };
 

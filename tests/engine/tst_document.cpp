@@ -1,4 +1,6 @@
+#include "engine/ZoruvorDocument.h"
 #include "engine/ZoruvorModel.h"
+#include "support/FileSizeLimit.h"
 #include "support/TemporarySettings.h"
 
 #include <QBuffer>
@@ -69,6 +71,32 @@ QByteArray defaultBody()
         + QByteArray::fromHex("00000000"); // Mandelbrot, integer mode, exponent 0, formula 0
 }
 
+// Delivers its bytes a few at a time and cannot tell its size, like a pipe.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray &data)
+        : m_data(data)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *to, qint64 max) override
+    {
+        const qint64 n = qMin<qint64>(qMin<qint64>(max, 7), m_data.size() - m_at);
+        memcpy(to, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+};
+
 // Stops writing after a few bytes, like a full disk.
 class FailingDevice : public QIODevice
 {
@@ -93,12 +121,18 @@ private slots:
     void roundTrip();
     void oldDocumentGetsDefaultSize();
     void otherVersionsReadAsTheyCome();
+    void unknownVersionsAreRefused_data();
+    void unknownVersionsAreRefused();
     void damagedDocumentIsRefused_data();
     void damagedDocumentIsRefused();
     void readingTheShownDocumentChangesNothing();
     void readingIsOneHistoryStep();
     void switchedOffChannelPhaseBecomesZero();
     void failedWriteKeepsFileAndVersion();
+    void readsInProportionToTheData_data();
+    void readsInProportionToTheData();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
 
 private:
     std::unique_ptr<TemporarySettings> temporary;
@@ -210,19 +244,32 @@ void TestDocument::otherVersionsReadAsTheyCome()
     QCOMPARE(model.fileFormatVersion(), 150);
     QVERIFY(model.isOldFileType(-1));
     QCOMPARE(written(model, -1), v150);
+}
 
-    // A negative version is read with a size (unsigned) but written without
-    // one (signed).
-    QByteArray negative = QByteArray::fromHex("66726163 ffffffff") + defaultBody();
-    QVERIFY(read(model, negative + QByteArray::fromHex("00000100 00000080")));
-    QCOMPARE(model.zoruvorSize(), QSize(256, 128));
-    QCOMPARE(written(model, -1), negative);
+void TestDocument::unknownVersionsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    // A negative version was once read with a size and written without one,
+    // so the document saved could not be read again.
+    QTest::newRow("-1") << QByteArray::fromHex("ffffffff");
+    QTest::newRow("most negative") << QByteArray::fromHex("80000000");
+    QTest::newRow("0") << QByteArray::fromHex("00000000");
+    QTest::newRow("201") << QByteArray::fromHex("000000c9");
+    QTest::newRow("300") << QByteArray::fromHex("0000012c");
+}
 
-    // 300 reads the size and ignores what follows.
-    QVERIFY(read(model,
-        QByteArray::fromHex("66726163 0000012c") + defaultBody()
-            + QByteArray::fromHex("00000010 00000020 deadbeef")));
-    QCOMPARE(model.zoruvorSize(), QSize(16, 32));
+void TestDocument::unknownVersionsAreRefused()
+{
+    QFETCH(QByteArray, version);
+    ZoruvorModel model;
+    fill(model);
+    const QByteArray before = written(model, -1);
+    const QByteArray document = QByteArray::fromHex("66726163") + version + defaultBody()
+        + QByteArray::fromHex("00000100 00000080");
+    QVERIFY(!read(model, document));
+    QVERIFY(model.errorString().contains("version"));
+    QCOMPARE(written(model, -1), before);
+    QCOMPARE(model.fileFormatVersion(), 200);
 }
 
 void TestDocument::damagedDocumentIsRefused_data()
@@ -382,6 +429,81 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     QVERIFY(other.isOldFileType(-1));
     QVERIFY(!other.readModel(temporary->dir.filePath("nothing.smx")));
     QVERIFY(!other.errorString().isEmpty());
+}
+
+void TestDocument::readsInProportionToTheData_data()
+{
+    QTest::addColumn<bool>("sequential");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("buffer") << false << 100 << false;
+    QTest::newRow("pipe") << true << 100 << false;
+    QTest::newRow("buffer beyond the limit") << false << 5000 << true;
+    QTest::newRow("pipe beyond the limit") << true << 5000 << true;
+}
+
+void TestDocument::readsInProportionToTheData()
+{
+    QFETCH(bool, sequential);
+    QFETCH(int, size);
+    QFETCH(bool, tooLarge);
+    const QByteArray data(size, 'd');
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    TrickleDevice trickle(data);
+    QIODevice *device = sequential ? static_cast<QIODevice *>(&trickle) : &buffer;
+    bool large = false;
+    // A limit far above the data: nothing of its size may be set aside.
+    const qint64 limit = tooLarge ? 4096 : qint64(1) << 30;
+    const QByteArray read = ZoruvorDocument::readAtMost(device, limit, &large);
+    QCOMPARE(large, tooLarge);
+    QCOMPARE(read, tooLarge ? QByteArray() : data);
+    QVERIFY(read.capacity() < 1024 * 1024);
+}
+
+void TestDocument::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("openedByCaller");
+    QTest::newRow("by path") << false;
+    QTest::newRow("save file opened buffered by the caller") << true;
+}
+
+void TestDocument::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, openedByCaller);
+    const QString path = temporary->dir.filePath("full.smx");
+    const QByteArray old(40, 'o');
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), qint64(old.size()));
+    }
+    ZoruvorModel model;
+    fill(model);
+    QVERIFY(written(model, 2).size() > 100);
+    bool saved = true;
+    {
+        // Room for the start of the document only: the rest of the write
+        // fails as on a full disk.
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isActive());
+        if (openedByCaller) {
+            QSaveFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            saved = model.writeModel(&file, 2);
+        } else {
+            saved = model.writeModel(path, 2);
+        }
+    }
+    QVERIFY(!saved);
+    QVERIFY2(model.errorString().contains("large", Qt::CaseInsensitive),
+        qPrintable(model.errorString()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(temporary->dir.path()).entryList({"full.smx*"}, QDir::Files),
+        QStringList {"full.smx"});
 }
 
 QTEST_MAIN(TestDocument)

@@ -261,7 +261,9 @@ void TestImageCreator::refusedSizes()
 
 void TestImageCreator::allocationFailureIsReported()
 {
-#ifdef __SANITIZE_THREAD__
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__) || defined(ZORUVOR_ASAN)
+    // Under a sanitizer the huge allocation is reported (and ends the test)
+    // instead of failing.
     QSKIP("the sanitizer's allocator aborts instead of failing an allocation");
 #endif
     // Cap the address space a little above what the process uses, so that a

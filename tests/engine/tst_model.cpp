@@ -78,6 +78,8 @@ private slots:
     void invalidStoredBackgroundBecomesBlack();
     void nonFiniteStoredGradientCountsAsMissing_data();
     void nonFiniteStoredGradientCountsAsMissing();
+    void storedCalculationSettingsAreBounded_data();
+    void storedCalculationSettingsAreBounded();
     void formulaText_data();
     void formulaText();
     void animationPhases_data();
@@ -420,6 +422,35 @@ void TestModel::nonFiniteStoredGradientCountsAsMissing()
     model.setGradient(model.gradient());
     QCOMPARE(changed.count(), 0);
     QVERIFY(model.hasDefaultColorSettings());
+}
+
+void TestModel::storedCalculationSettingsAreBounded_data()
+{
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("detail");
+    QTest::addColumn<double>("boundedDepth");
+    QTest::addColumn<double>("boundedDetail");
+    QTest::newRow("within") << 3.25 << 0.5 << 3.25 << 0.5;
+    QTest::newRow("too deep") << 50.0 << 0.5 << 3.5 << 0.5;
+    QTest::newRow("too shallow, negative detail") << -7.0 << -1.0 << 1.5 << 0.0;
+    QTest::newRow("detail too coarse") << 2.0 << 9.0 << 2.0 << 3.0;
+    QTest::newRow("not numbers") << qQNaN() << qInf() << 2.5 << 0.9;
+}
+
+void TestModel::storedCalculationSettingsAreBounded()
+{
+    QFETCH(double, depth);
+    QFETCH(double, detail);
+    QFETCH(double, boundedDepth);
+    QFETCH(double, boundedDetail);
+    CalculationSettings stored;
+    stored.depth = depth;
+    stored.detail = detail;
+    temporary->settings.setValue("CalculationSettings", QVariant::fromValue(stored));
+    ZoruvorModel model;
+    model.loadDefaultGeneratorSettings();
+    QCOMPARE(model.generatorSettings().depth, boundedDepth);
+    QCOMPARE(model.generatorSettings().detail, boundedDetail);
 }
 
 void TestModel::formulaText_data()

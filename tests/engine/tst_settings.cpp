@@ -1,5 +1,6 @@
 #include "engine/ZoruvorSettings.h"
 #include "engine/ZoruvorTypes.h"
+#include "support/FileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -76,6 +77,12 @@ private slots:
     void damagedFilesAreKept();
     void changedCollectionReplacesDamagedFile();
     void missingDataFolderIsCreated();
+    void smallestEntriesReadBack();
+    void badColourRecordsGiveInvalidColours_data();
+    void badColourRecordsGiveInvalidColours();
+    void fullDiskKeepsTheDataFiles();
+    void unreadFilesAreReported_data();
+    void unreadFilesAreReported();
 
 private:
     QString bookmarkPath() const { return dataFolder + "/bookmarks.dat"; }
@@ -402,6 +409,118 @@ void TestSettings::missingDataFolderIsCreated()
     QVERIFY(QFileInfo(dataFolder).isDir());
     QCOMPARE(s->locateDataFile("sub/x.dat"), dataFolder + "/sub/x.dat");
     QVERIFY(QFileInfo(dataFolder + "/sub").isDir());
+}
+
+void TestSettings::smallestEntriesReadBack()
+{
+    // An empty name and a type whose exponent mode carries no exponent: the
+    // smallest entry the program writes, 39 bytes.
+    QMap<QString, Bookmark> bookmarks;
+    Bookmark smallest;
+    smallest.zoruvorType.exponentMode = 2;
+    bookmarks.insert(QString(""), smallest);
+    const QByteArray bytes = ZoruvorSettings::bookmarkFileData(bookmarks);
+    QCOMPARE(bytes.size(), 8 + 39);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QMap<QString, Bookmark> read;
+    QVERIFY(ZoruvorSettings::readBookmarkFile(&buffer, &read));
+    QCOMPARE(read.keys(), QStringList {QString("")});
+    QCOMPARE(read.first().zoruvorType.exponentMode, 2);
+}
+
+void TestSettings::badColourRecordsGiveInvalidColours_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("unknown colour model") << QByteArray::fromHex("09 ffff 0001 0002 0003 0000");
+    QTest::newRow("hue beyond a turn") << QByteArray::fromHex("02 ffff 9c40 8000 8000 0000");
+    QTest::newRow("negative model") << QByteArray::fromHex("ff ffff 0000 0000 0000 0000");
+    // Qt's extended RGB holds half floats, which can be NaN or infinite.
+    QTest::newRow("extended RGB, NaN and infinity")
+        << QByteArray::fromHex("05 ffff 7e00 7c00 fc00 0000");
+}
+
+void TestSettings::badColourRecordsGiveInvalidColours()
+{
+    QFETCH(QByteArray, record);
+    // One preset "P" with three empty curves, the colour record and a
+    // mapping.
+    const QByteArray bytes = QByteArray::fromHex("00000002 00000001 00000002 0050")
+        + QByteArray::fromHex("00000000 00000000 00000000") + record + QByteArray(18, '\0');
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QMap<QString, Preset> read;
+    QVERIFY(ZoruvorSettings::readPresetFile(&buffer, &read));
+    QCOMPARE(read.keys(), QStringList {"P"});
+    QVERIFY(!read.first().backgroundColor.isValid());
+}
+
+void TestSettings::fullDiskKeepsTheDataFiles()
+{
+    const QByteArray oldBookmarks = dataFile<Bookmark>(2, {{"Old", mandelbrot(0.1)}});
+    writeBytes(bookmarkPath(), oldBookmarks);
+    auto s = makeStore();
+    s->readSettings();
+    for (int i = 0; i < 20; ++i)
+        s->bookmarks.insert(QString("New %1").arg(i), mandelbrot(i));
+    Preset preset;
+    preset.gradient.red << QPointF(0, 0) << QPointF(1, 1);
+    for (int i = 0; i < 20; ++i)
+        s->customPresets.insert(QString("Preset %1").arg(i), preset);
+    {
+        FileSizeLimit limit(256);
+        QVERIFY(limit.isActive());
+        s->writeSettings();
+    }
+    QCOMPARE(s->errors().size(), 2);
+    QVERIFY2(s->errors().first().contains("large", Qt::CaseInsensitive),
+        qPrintable(s->errors().first()));
+    QCOMPARE(fileBytes(bookmarkPath()), oldBookmarks);
+    QVERIFY(!QFileInfo::exists(presetPath()));
+    QCOMPARE(QDir(dataFolder).entryList(QDir::Files), QStringList {"bookmarks.dat"});
+
+    // With room, the same write lands whole.
+    s->writeSettings();
+    QVERIFY(s->errors().isEmpty());
+    auto again = makeStore();
+    again->readSettings();
+    QCOMPARE(again->bookmarks.size(), 21);
+    QCOMPARE(again->customPresets.size(), 20);
+}
+
+void TestSettings::unreadFilesAreReported_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("a folder") << true << "will not be kept";
+    QTest::newRow("empty") << false << "replace it";
+}
+
+void TestSettings::unreadFilesAreReported()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, outcome);
+    if (folder)
+        QVERIFY(QDir().mkpath(bookmarkPath()));
+    else
+        writeBytes(bookmarkPath(), QByteArray());
+    auto s = makeStore();
+    s->readSettings();
+    QCOMPARE(s->bookmarks.size(), 16);
+    const QString message = s->unreadDataFilesMessage();
+    QVERIFY2(message.contains(bookmarkPath()) && message.contains(outcome), qPrintable(message));
+    QVERIFY(!message.contains("presets.dat"));
+
+    // A folder in the file's place is never written over; it stays.
+    s->bookmarks.insert("Changed", mandelbrot(0.5));
+    s->writeSettings();
+    QCOMPARE(QFileInfo(bookmarkPath()).isDir(), folder);
+
+    // All files read: nothing to tell.
+    QDir(dataFolder).removeRecursively();
+    auto clean = makeStore();
+    clean->readSettings();
+    QVERIFY(clean->unreadDataFilesMessage().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

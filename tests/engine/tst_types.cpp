@@ -31,6 +31,27 @@ void noteFree(void *p)
 }
 } // namespace
 
+// The array forms are replaced as a matching set over malloc and free, so
+// that no allocation of one allocator is freed by the other (the sanitizers
+// check the pairing).
+void *operator new[](std::size_t size)
+{
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    noteFree(p);
+    std::free(p);
+}
+
 void operator delete[](void *p) noexcept
 {
     noteFree(p);

@@ -102,6 +102,9 @@ class TestObjectLoader : public QObject
     Q_OBJECT
 
 private slots:
+    // Objects a model disposed of are deleted before the next test.
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     void modelReadsTheRowProperties();
     void modelEdges();
     void clearDisposesOfTheObjectsAndAlwaysResets();
@@ -156,6 +159,8 @@ void TestObjectLoader::modelReadsTheRowProperties()
     QCOMPARE(model.objectForRow(0), row);
     QCOMPARE(model.objectForRow(2), nullptr);
     QCOMPARE(model.objectForRow(-1), nullptr);
+    // The model leaves its objects to whoever empties it.
+    model.clear();
 }
 
 void TestObjectLoader::modelEdges()
@@ -180,6 +185,8 @@ void TestObjectLoader::modelEdges()
     QCOMPARE(
         model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft));
     QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    // The model leaves its objects to whoever empties it.
+    model.clear();
 }
 
 void TestObjectLoader::clearDisposesOfTheObjectsAndAlwaysResets()
@@ -231,6 +238,8 @@ void TestObjectLoader::changeSignalsUpdateOneRow()
     QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(1, 0));
     QCOMPARE(changed.at(2).at(0).value<QModelIndex>(), model.index(0, 0));
     QCOMPARE(reset.count(), 0);
+    // The model leaves its objects to whoever empties it.
+    model.clear();
 }
 
 void TestObjectLoader::firstLabel_data()
@@ -384,6 +393,8 @@ void TestObjectLoader::delegateKeepsTheIconSizeAndElides()
     QCOMPARE(probe.sizeHint(base, index).height(),
         probe.QStyledItemDelegate::sizeHint(base, index).height()
             + QFontMetrics(QApplication::font()).lineSpacing() - 2);
+    // The model leaves its objects to whoever empties it.
+    model.clear();
 }
 
 void TestObjectLoader::thumbnailDownload_data()

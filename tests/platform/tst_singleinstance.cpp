@@ -1,6 +1,8 @@
 // One instance per user: a second start hands its file arguments to the
 // first over the local socket and ends with status 0.
 
+#include "platform/Dialogs.h"
+#include "platform/HandOverMessage.h"
 #include "platform/QtMainWindow.h"
 #include "platform/QtSingleApplication.h"
 
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -154,6 +157,118 @@ private slots:
         QCOMPARE(received.count(), 0);
         QVERIFY(app->opened.isEmpty());
         socket.abort();
+    }
+
+    void oneHandOverOpensABoundedNumberOfWindows()
+    {
+        auto *app = static_cast<RecordingApplication *>(QCoreApplication::instance());
+        app->opened.clear();
+        QStringList told;
+        ulk::ScopedDialogAnswers answers([&told](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                told << box->text();
+            return int(QMessageBox::Ok);
+        });
+        QStringList files;
+        for (int i = 0; i < 20; ++i)
+            files << QStringLiteral("/tmp/many/doc%1.smx").arg(i);
+        const QByteArray payload = orq::HandOverMessage::encode(files);
+        QByteArray frame;
+        QDataStream(&frame, QIODevice::WriteOnly) << quint32(payload.size());
+        QLocalSocket socket;
+        socket.connectToServer(app->serverName());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(frame + payload);
+        socket.flush();
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(app->opened, files.mid(0, orq::QtSingleApplication::MaxWindowsAtOnce));
+        QVERIFY2(told.first().contains("doc16.smx") && told.first().contains(" 4 "),
+            qPrintable(told.first()));
+        socket.abort();
+    }
+
+    void socketFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "", "private", "open"
+        QTest::addColumn<QString>("fallback"); // "", "made", "link", "foreign"
+        QTest::addColumn<QString>("expected"); // "runtime", "fallback", "none"
+        QTest::newRow("private runtime folder") << "private"
+                                                << ""
+                                                << "runtime";
+        QTest::newRow("no runtime folder") << ""
+                                           << ""
+                                           << "fallback";
+        QTest::newRow("runtime folder others may enter") << "open"
+                                                         << ""
+                                                         << "fallback";
+        QTest::newRow("fallback made too open") << ""
+                                                << "made"
+                                                << "none";
+        QTest::newRow("fallback is a link") << ""
+                                            << "link"
+                                            << "none";
+        QTest::newRow("fallback of another user") << ""
+                                                  << "foreign"
+                                                  << "none";
+    }
+
+    void socketFolderIsPrivate()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, fallback);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray savedTemp = qgetenv("TMPDIR");
+        const QString runtimePath = dir.filePath("runtime");
+        const QString tempPath = dir.filePath("tmp");
+        QVERIFY(QDir().mkpath(runtimePath) && QDir().mkpath(tempPath));
+        const QString fallbackPath = tempPath + QStringLiteral("/zoruvor-%1").arg(::getuid());
+        ::chmod(QFile::encodeName(runtimePath).constData(), runtime == "open" ? 0755 : 0700);
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
+        qputenv("TMPDIR", QFile::encodeName(tempPath));
+        if (fallback == "made" || fallback == "foreign") {
+            QVERIFY(QDir().mkpath(fallbackPath));
+            ::chmod(QFile::encodeName(fallbackPath).constData(), 0777);
+        }
+        if (fallback == "link") {
+            const QString elsewhere = dir.filePath("elsewhere");
+            QVERIFY(QDir().mkpath(elsewhere));
+            ::chmod(QFile::encodeName(elsewhere).constData(), 0700);
+            QVERIFY(QFile::link(elsewhere, fallbackPath));
+        }
+        bool skip = false;
+        if (fallback == "foreign") {
+            ::chmod(QFile::encodeName(fallbackPath).constData(), 0700);
+            skip = ::getuid() != 0
+                || ::chown(QFile::encodeName(fallbackPath).constData(), 65534, 65534) != 0;
+        }
+        const QString folder = orq::QtSingleApplication::privateRuntimeFolder();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        if (savedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTemp);
+        if (skip)
+            QSKIP("only the superuser can give a folder to another user");
+
+        if (expected == "runtime")
+            QCOMPARE(folder, runtimePath);
+        else if (expected == "fallback")
+            QCOMPARE(folder, fallbackPath);
+        else
+            QCOMPARE(folder, QString());
+        if (!folder.isEmpty()) {
+            struct stat info;
+            QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(info.st_uid, ::getuid());
+            QCOMPARE(int(info.st_mode & 0777), 0700);
+        }
     }
 
     void recentFilesAreKeptNewestFirst()

@@ -1,0 +1,113 @@
+// The value types' stream formats (version 11), as stored settings carry
+// them: the first byte picks the type, the rest is its stream. What reads
+// without error is written, read again and written again unchanged.
+
+#include "FuzzSupport.h"
+
+#include "engine/ZoruvorTypes.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+namespace {
+
+template<typename T>
+QByteArray streamed(const T &value)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_5);
+    out << value;
+    return bytes;
+}
+
+template<typename T>
+bool streamRead(const QByteArray &bytes, T &value)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_4_5);
+    in >> value;
+    return in.status() == QDataStream::Ok;
+}
+
+template<typename T>
+void roundTrip(const QByteArray &bytes)
+{
+    T value {};
+    if (!streamRead(bytes, value))
+        return;
+    const QByteArray first = streamed(value);
+    T again {};
+    FUZZ_CHECK(streamRead(first, again));
+    FUZZ_CHECK(streamed(again) == first);
+}
+
+// Also through the meta-type system, as QSettings reads them.
+template<typename T>
+void variantRoundTrip(const QByteArray &bytes, const char *name)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_4_5);
+    void *value = QMetaType::create(QMetaType::type(name));
+    FUZZ_CHECK(value);
+    const bool loaded = QMetaType::load(in, QMetaType::type(name), value);
+    if (loaded && in.status() == QDataStream::Ok) {
+        const QByteArray first = streamed(*static_cast<T *>(value));
+        T again {};
+        FUZZ_CHECK(streamRead(first, again));
+        FUZZ_CHECK(streamed(again) == first);
+    }
+    QMetaType::destroy(QMetaType::type(name), value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::ensureApplication();
+    registerDataStructures();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QByteArray bytes = Fuzz::bytes(data + 1, size - 1);
+    switch (data[0] % 9) {
+    case 0:
+        roundTrip<ZoruvorType>(bytes);
+        break;
+    case 1:
+        roundTrip<Position>(bytes);
+        break;
+    case 2:
+        roundTrip<Gradient>(bytes);
+        break;
+    case 3:
+        roundTrip<ColorSettings>(bytes);
+        break;
+    case 4:
+        roundTrip<CalculationSettings>(bytes);
+        break;
+    case 5:
+        roundTrip<RenderSettings>(bytes);
+        break;
+    case 6:
+        roundTrip<Bookmark>(bytes);
+        break;
+    case 7:
+        roundTrip<Preset>(bytes);
+        break;
+    default:
+        variantRoundTrip<Preset>(bytes, "Preset");
+        break;
+    }
+    return 0;
+}
