@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
@@ -147,15 +148,8 @@ void DocumentCommands::initDocument(bool fromGallery)
         return;
     }
 
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.juliaPoint = QPointF(0.0, 0.0);
-    type.realExponent = 0.0;
-    type.formula = ZoruvorMath::Normal;
     // The history stays: the previous document is one Undo away.
-    m_model->setZoruvorType(type);
+    m_model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
     m_model->setDefaultPosition();
     m_model->loadDefaultZoruvorSize();
     m_model->loadDefaultImageBackground();

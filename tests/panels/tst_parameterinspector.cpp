@@ -32,11 +32,8 @@ namespace {
 
 ZoruvorType mandelbrot(QPointF juliaPoint = QPointF())
 {
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
+    ZoruvorType type = ZoruvorUtils::defaultZoruvorType();
     type.juliaPoint = juliaPoint;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
     return type;
 }
 

@@ -2,6 +2,7 @@
 #define MODELTESTENVIRONMENT_H
 
 #include "engine/TaskManager.h"
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
@@ -39,11 +40,7 @@ public:
     static std::unique_ptr<ZoruvorModel> newDocument()
     {
         auto model = std::make_unique<ZoruvorModel>();
-        ZoruvorType type;
-        type.set = ZoruvorType::Mandelbrot;
-        type.exponentMode = ZoruvorType::Integer;
-        type.integerExponent = 2;
-        model->setZoruvorType(type);
+        model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
         model->setDefaultPosition();
         model->loadDefaultColorSettings();
         model->loadDefaultGeneratorSettings();
