@@ -46,11 +46,8 @@ constexpr int kImageSizeBytes = 8;
 // and deleted while it is open.
 QMessageBox::StandardButton askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    QPointer<QMessageBox> box = new QMessageBox(
-        QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    const int answer = ulk::Dialogs::exec(box);
-    delete box.data();
-    return static_cast<QMessageBox::StandardButton>(answer);
+    return static_cast<QMessageBox::StandardButton>(ulk::Dialogs::run(new QMessageBox(
+        QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent)));
 }
 } // namespace
 
@@ -287,7 +284,7 @@ void DocumentCommands::revertToSaved()
     if (m_window->isWindowModified()) {
         // On the heap: the window may go while the question is open.
         QPointer<DocumentCommands> self(this);
-        QPointer<QMessageBox> box = new QMessageBox(m_window);
+        auto *box = new QMessageBox(m_window);
         box->setProperty("styleable", true);
         box->setWindowModality(Qt::WindowModal);
         box->setIconPixmap(QPixmap(QStringLiteral(":icons/spiralum-72.png")));
@@ -299,8 +296,7 @@ void DocumentCommands::revertToSaved()
         // The style sheet selects on "styleable"; a box polished before it
         // was set would keep the platform's look.
         ulk::CustomStyledDialog::repolish(box);
-        const int answer = ulk::Dialogs::exec(box);
-        delete box.data();
+        const int answer = ulk::Dialogs::run(box);
         if (!self || !m_window || answer != QMessageBox::Yes)
             return;
     }
@@ -366,13 +362,12 @@ void DocumentCommands::showDocumentError(const QString &text)
 {
     if (!m_window)
         return;
-    QPointer<QMessageBox> box = new QMessageBox(m_window);
+    auto *box = new QMessageBox(m_window);
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(tr("Error"));
     box->setText(text);
     if (m_model && !m_model->errorString().isEmpty())
         box->setInformativeText(m_model->errorString());
     box->setStandardButtons(QMessageBox::Ok);
-    ulk::Dialogs::exec(box);
-    delete box.data();
+    ulk::Dialogs::run(box);
 }

@@ -676,9 +676,7 @@ void MainWindow::on_actionPageSetup_activated()
 
 void MainWindow::runZoruvorTypeDialog()
 {
-    ZoruvorTypeDialog dialog(this, m_model);
-    if (ulk::Dialogs::exec(&dialog) == QDialog::Accepted)
-        m_model->setParameters(dialog.zoruvorType(), dialog.position());
+    ZoruvorTypeDialog::run(this, m_model);
 }
 
 void MainWindow::runColorPresetOpenDialog()
