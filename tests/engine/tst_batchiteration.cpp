@@ -2,7 +2,7 @@
 #include "engine/BatchIteration.h"
 #include "engine/CalculationMethod.h"
 #include "support/PlainIteration.h"
-#include "support/ZoruvorTypeValues.h"
+#include "engine/testing/ZoruvorTypeValues.h"
 
 #include <QtTest>
 

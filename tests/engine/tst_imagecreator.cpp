@@ -10,7 +10,7 @@
 #include "support/GateTask.h"
 #include "support/PlainIteration.h"
 #include "support/TestSemaphore.h"
-#include "support/ViewParameters.h"
+#include "engine/testing/ViewParameters.h"
 
 #include <QThread>
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "support/FakeZoruvorView.h"
-#include "support/ViewParameters.h"
+#include "engine/testing/ViewParameters.h"
 
 #include <QtTest>
 
