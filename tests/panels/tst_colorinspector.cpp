@@ -9,6 +9,7 @@
 #include "panels/GradientWidget.h"
 #include "panels/ShadeWidget.h"
 #include "platform/Dialogs.h"
+#include "support/InspectorDocument.h"
 #include "support/MouseEvents.h"
 
 #include <QCheckBox>
@@ -73,33 +74,11 @@ private slots:
     void presetHooks();
 
 private:
-    // A panel over a model as the main window sets them up: the model handed
-    // over first, then the document's defaults loaded.
-    struct Document
+    struct Document : InspectorDocument<ColorInspector>
     {
         Document()
-        {
-            panel.setModel(&model);
-            model.setViewMode(ZoruvorModel::StandardViewMode);
-            model.loadDefaultColorSettings();
-            model.loadDefaultGeneratorSettings();
-            model.loadDefaultViewSettings();
-            model.loadDefaultImageBackground();
-            model.loadDefaultZoruvorSize();
-            // Shown, so that the layout gives the controls their sizes.
-            panel.resize(300, 657);
-            panel.show();
-        }
-        template<typename T>
-        T *child(const char *name)
-        {
-            T *widget = panel.findChild<T *>(QLatin1String(name));
-            if (!widget)
-                qFatal("no child %s", name);
-            return widget;
-        }
-        ZoruvorModel model;
-        ColorInspector panel;
+            : InspectorDocument(QSize(300, 657))
+        { }
     };
 
     QTemporaryDir folder;

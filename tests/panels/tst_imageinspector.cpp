@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/InspectorDocument.h"
 #include "support/QuestionRecorder.h"
 
 #include <memory>
@@ -101,31 +102,11 @@ private slots:
     void store();
 
 private:
-    // A panel over a model as the main window sets them up: the model handed
-    // over first, then the document's defaults loaded.
-    struct Document
+    struct Document : InspectorDocument<ImageInspector>
     {
         Document()
-        {
-            panel.setModel(&model);
-            model.setViewMode(ZoruvorModel::StandardViewMode);
-            model.loadDefaultColorSettings();
-            model.loadDefaultGeneratorSettings();
-            model.loadDefaultViewSettings();
-            model.loadDefaultImageBackground();
-            model.loadDefaultZoruvorSize();
-            // Shown, so that the layout gives the controls their sizes.
-            panel.resize(300, 555);
-            panel.show();
-        }
-        template<typename T>
-        T *child(const char *name)
-        {
-            T *widget = panel.findChild<T *>(QLatin1String(name));
-            if (!widget)
-                qFatal("no child %s", name);
-            return widget;
-        }
+            : InspectorDocument(QSize(300, 555))
+        { }
         PhotoFormatComboBox *box() { return child<PhotoFormatComboBox>("imageFormat"); }
         QSpinBox *width() { return child<QSpinBox>("width"); }
         QSpinBox *height() { return child<QSpinBox>("height"); }
@@ -141,8 +122,6 @@ private:
             return restore;
         }
 
-        ZoruvorModel model;
-        ImageInspector panel;
         PhotoFormats formats;
     };
 

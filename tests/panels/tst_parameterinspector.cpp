@@ -12,6 +12,7 @@
 #include "panels/ZoruvorTypeDialog.h"
 #include "platform/Dialogs.h"
 #include "support/ModelTestEnvironment.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -69,10 +70,7 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *widget = panel->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
+        return ::child<T>(panel.get(), name);
     }
     DoubleLineEdit *edit(const char *name) const { return child<DoubleLineEdit>(name); }
     QDoubleSpinBox *spin(const char *name) const { return child<QDoubleSpinBox>(name); }

@@ -11,6 +11,7 @@
 #include "panels/ZoruvorTypeDialog.h"
 #include "support/ModelTestEnvironment.h"
 #include "support/MouseEvents.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,15 +95,6 @@ class TestZoruvorTypeDialog : public QObject
     Q_OBJECT
 
 private:
-    template<typename T>
-    static T *child(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-
     static ZoruvorRenderer *preview(QWidget *dialog)
     {
         return dialog->findChild<ZoruvorRenderer *>();
