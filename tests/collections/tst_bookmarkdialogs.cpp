@@ -14,6 +14,7 @@
 #include "engine/ZoruvorSettings.h"
 #include "engine/support/GateTask.h"
 #include "platform/Dialogs.h"
+#include "tests/support/NewDocument.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -143,13 +144,7 @@ void TestBookmarkDialogs::init()
     bookmarks().insert("alpha", bookmark(-0.5, 0.0, -0.45));
 
     model = std::make_unique<ZoruvorModel>();
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    model->setZoruvorType(type);
-    model->setDefaultPosition();
-    model->loadDefaultColorSettings();
+    loadNewDocument(*model);
     model->setNavigationEnabled(true);
 }
 

@@ -2,11 +2,11 @@
 #define MODELTESTENVIRONMENT_H
 
 #include "engine/TaskManager.h"
-#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
 #include "engine/ZoruvorTypes.h"
+#include "tests/support/NewDocument.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -40,12 +40,7 @@ public:
     static std::unique_ptr<ZoruvorModel> newDocument()
     {
         auto model = std::make_unique<ZoruvorModel>();
-        model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
-        model->setDefaultPosition();
-        model->loadDefaultColorSettings();
-        model->loadDefaultGeneratorSettings();
-        model->loadDefaultViewSettings();
-        model->loadDefaultImageBackground();
+        loadNewDocument(*model);
         model->setNavigationEnabled(true);
         return model;
     }
