@@ -10,6 +10,7 @@
 #include "panels/ShadeWidget.h"
 #include "platform/Dialogs.h"
 #include "support/InspectorDocument.h"
+#include "support/ModelTestEnvironment.h"
 #include "support/MouseEvents.h"
 
 #include <QCheckBox>
@@ -81,21 +82,14 @@ private:
         { }
     };
 
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settingsFile;
-    std::unique_ptr<ZoruvorSettings> settings;
-    std::unique_ptr<TaskManager> taskManager;
+    std::unique_ptr<ModelTestEnvironment> environment;
+    ZoruvorSettings *settings = nullptr;
 };
 
 void TestColorInspector::initTestCase()
 {
-    registerDataStructures();
-    settingsFile
-        = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    settings = std::make_unique<ZoruvorSettings>(settingsFile.get());
-    taskManager = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setSettings(settings.get());
-    ZoruvorServices::setTaskManager(taskManager.get());
+    environment = std::make_unique<ModelTestEnvironment>();
+    settings = &environment->settings;
 }
 
 void TestColorInspector::init()
@@ -107,11 +101,8 @@ void TestColorInspector::init()
 
 void TestColorInspector::cleanupTestCase()
 {
-    ZoruvorServices::setTaskManager(nullptr);
-    ZoruvorServices::setSettings(nullptr);
-    taskManager.reset();
-    settings.reset();
-    settingsFile.reset();
+    settings = nullptr;
+    environment.reset();
 }
 
 void TestColorInspector::form()

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "support/InspectorDocument.h"
+#include "support/ModelTestEnvironment.h"
 #include "support/QuestionRecorder.h"
 
 #include <memory>
@@ -125,21 +126,14 @@ private:
         PhotoFormats formats;
     };
 
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settingsFile;
-    std::unique_ptr<ZoruvorSettings> settings;
-    std::unique_ptr<TaskManager> taskManager;
+    std::unique_ptr<ModelTestEnvironment> environment;
+    ZoruvorSettings *settings = nullptr;
 };
 
 void TestImageInspector::initTestCase()
 {
-    registerDataStructures();
-    settingsFile
-        = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    settings = std::make_unique<ZoruvorSettings>(settingsFile.get());
-    taskManager = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setSettings(settings.get());
-    ZoruvorServices::setTaskManager(taskManager.get());
+    environment = std::make_unique<ModelTestEnvironment>();
+    settings = &environment->settings;
 }
 
 void TestImageInspector::init()
@@ -154,11 +148,8 @@ void TestImageInspector::init()
 
 void TestImageInspector::cleanupTestCase()
 {
-    ZoruvorServices::setTaskManager(nullptr);
-    ZoruvorServices::setSettings(nullptr);
-    taskManager.reset();
-    settings.reset();
-    settingsFile.reset();
+    settings = nullptr;
+    environment.reset();
 }
 
 void TestImageInspector::form()

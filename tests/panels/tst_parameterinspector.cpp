@@ -11,6 +11,7 @@
 #include "panels/ParameterInspector.h"
 #include "panels/ZoruvorTypeDialog.h"
 #include "platform/Dialogs.h"
+#include "support/FormInput.h"
 #include "support/ModelTestEnvironment.h"
 #include "tests/support/ChildWidgets.h"
 
@@ -74,22 +75,6 @@ private:
     }
     DoubleLineEdit *edit(const char *name) const { return child<DoubleLineEdit>(name); }
     QDoubleSpinBox *spin(const char *name) const { return child<QDoubleSpinBox>(name); }
-
-    static void click(QWidget *widget)
-    {
-        const bool radio = qobject_cast<QRadioButton *>(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
-            radio ? QPoint(6, widget->height() / 2) : widget->rect().center());
-    }
-
-    // Replaces the whole text of a field by typing, one key at a time.
-    static void type(QWidget *field, const QString &text)
-    {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
 
     std::unique_ptr<ModelTestEnvironment> environment;
     std::unique_ptr<ZoruvorModel> model;
