@@ -31,10 +31,9 @@ namespace {
 Bookmark bookmark(double x, double y, double zoom, double angle = 0.0, int set = 0)
 {
     Bookmark b;
+    b.zoruvorType = ZoruvorUtils::defaultZoruvorType();
     b.zoruvorType.set = set;
     b.zoruvorType.juliaPoint = set ? QPointF(-0.8, 0.156) : QPointF();
-    b.zoruvorType.exponentMode = ZoruvorType::Integer;
-    b.zoruvorType.integerExponent = 2;
     b.position.center = QPointF(x, y);
     b.position.zoom = zoom;
     b.position.angle = angle;
