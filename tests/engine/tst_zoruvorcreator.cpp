@@ -4,8 +4,8 @@
 #include "engine/ZoruvorCreator.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
-#include "support/FakeZoruvorView.h"
 #include "engine/testing/ViewParameters.h"
+#include "support/FakeZoruvorView.h"
 
 #include <QtTest>
 
