@@ -134,10 +134,10 @@ void Application::shouldAcceptLicense(bool &accepted)
 {
     const bool german = ulk::I18NSupport::instance()
         && ulk::I18NSupport::instance()->systemLanguage() == QLatin1String("de");
-    ulk::EulaDialog dialog(nullptr, false);
-    dialog.setLicenseFile(tr("English"), QStringLiteral(":/Legal/vornikEula_en.html"), !german);
-    dialog.setLicenseFile(tr("German"), QStringLiteral(":/Legal/vornikEula_de.html"), german);
-    accepted = ulk::Dialogs::exec(&dialog) == QDialog::Accepted;
+    auto *dialog = new ulk::EulaDialog(nullptr, false);
+    dialog->setLicenseFile(tr("English"), QStringLiteral(":/Legal/vornikEula_en.html"), !german);
+    dialog->setLicenseFile(tr("German"), QStringLiteral(":/Legal/vornikEula_de.html"), german);
+    accepted = ulk::Dialogs::run(dialog) == QDialog::Accepted;
 }
 
 void Application::initApplication()
@@ -224,15 +224,12 @@ void Application::onShowPreferences(int index)
 {
     // On the heap: the main window it is parented to may be deleted while the
     // dialog runs, and would then delete a stack object twice.
-    QPointer<PreferencesDialog> dialog = new PreferencesDialog(activeMainWindow());
-    connect(dialog.data(), &PreferencesDialog::notifySettingsApplied, this,
+    auto *dialog = new PreferencesDialog(activeMainWindow());
+    connect(dialog, &PreferencesDialog::notifySettingsApplied, this,
         &Application::notifyPreferencesChanged);
     if (index != -1)
         dialog->setPage(index);
-    const int result = ulk::Dialogs::exec(dialog);
-    const bool accepted = dialog && result == QDialog::Accepted;
-    delete dialog.data();
-    if (accepted)
+    if (ulk::Dialogs::run(dialog) == QDialog::Accepted)
         emit notifyPreferencesChanged(false);
 }
 
@@ -252,14 +249,14 @@ void Application::onShowHelp()
 
 void Application::onShowAbout()
 {
-    ulk::AboutDialog dialog(activeMainWindow(), Qt::WindowFlags(), false);
-    dialog.setFullProductName(applicationName());
-    dialog.setProductVersion(applicationVersion());
-    dialog.setProductPicture(QIcon(QStringLiteral(":/productinfo/spiralum_about.jpg")));
-    dialog.setCreditsPath(QStringLiteral(":/productinfo/Credits.html"));
-    dialog.setAcknowledgementsFileName(QStringLiteral("Acknowledgements.pdf"));
-    dialog.setCopyrightYears(QLatin1String(kCopyrightYears));
-    ulk::Dialogs::exec(&dialog);
+    auto *dialog = new ulk::AboutDialog(activeMainWindow(), Qt::WindowFlags(), false);
+    dialog->setFullProductName(applicationName());
+    dialog->setProductVersion(applicationVersion());
+    dialog->setProductPicture(QIcon(QStringLiteral(":/productinfo/spiralum_about.jpg")));
+    dialog->setCreditsPath(QStringLiteral(":/productinfo/Credits.html"));
+    dialog->setAcknowledgementsFileName(QStringLiteral("Acknowledgements.pdf"));
+    dialog->setCopyrightYears(QLatin1String(kCopyrightYears));
+    ulk::Dialogs::run(dialog);
 }
 
 void Application::onSubscribeNewsletter()

@@ -1,5 +1,6 @@
 #include "app/DocumentCommands.h"
 
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
@@ -45,11 +46,8 @@ constexpr int kImageSizeBytes = 8;
 // and deleted while it is open.
 QMessageBox::StandardButton askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
-    QPointer<QMessageBox> box = new QMessageBox(
-        QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    const int answer = ulk::Dialogs::exec(box);
-    delete box.data();
-    return static_cast<QMessageBox::StandardButton>(answer);
+    return static_cast<QMessageBox::StandardButton>(ulk::Dialogs::run(new QMessageBox(
+        QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent)));
 }
 } // namespace
 
@@ -147,15 +145,8 @@ void DocumentCommands::initDocument(bool fromGallery)
         return;
     }
 
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.juliaPoint = QPointF(0.0, 0.0);
-    type.realExponent = 0.0;
-    type.formula = ZoruvorMath::Normal;
     // The history stays: the previous document is one Undo away.
-    m_model->setZoruvorType(type);
+    m_model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
     m_model->setDefaultPosition();
     m_model->loadDefaultZoruvorSize();
     m_model->loadDefaultImageBackground();
@@ -293,7 +284,7 @@ void DocumentCommands::revertToSaved()
     if (m_window->isWindowModified()) {
         // On the heap: the window may go while the question is open.
         QPointer<DocumentCommands> self(this);
-        QPointer<QMessageBox> box = new QMessageBox(m_window);
+        auto *box = new QMessageBox(m_window);
         box->setProperty("styleable", true);
         box->setWindowModality(Qt::WindowModal);
         box->setIconPixmap(QPixmap(QStringLiteral(":icons/spiralum-72.png")));
@@ -305,8 +296,7 @@ void DocumentCommands::revertToSaved()
         // The style sheet selects on "styleable"; a box polished before it
         // was set would keep the platform's look.
         ulk::CustomStyledDialog::repolish(box);
-        const int answer = ulk::Dialogs::exec(box);
-        delete box.data();
+        const int answer = ulk::Dialogs::run(box);
         if (!self || !m_window || answer != QMessageBox::Yes)
             return;
     }
@@ -372,13 +362,12 @@ void DocumentCommands::showDocumentError(const QString &text)
 {
     if (!m_window)
         return;
-    QPointer<QMessageBox> box = new QMessageBox(m_window);
+    auto *box = new QMessageBox(m_window);
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(tr("Error"));
     box->setText(text);
     if (m_model && !m_model->errorString().isEmpty())
         box->setInformativeText(m_model->errorString());
     box->setStandardButtons(QMessageBox::Ok);
-    ulk::Dialogs::exec(box);
-    delete box.data();
+    ulk::Dialogs::run(box);
 }

@@ -174,13 +174,12 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
         if (!QFileInfo::exists(name))
             break;
         // On the heap: the window, which owns it, may go while it is open.
-        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, tr("Save Image"),
+        auto *box = new QMessageBox(QMessageBox::Question, tr("Save Image"),
             tr("A file named \"%1\" already exists. Do you want to replace it?")
                 .arg(QFileInfo(name).fileName()),
             QMessageBox::Yes | QMessageBox::No, m_window);
         box->setDefaultButton(QMessageBox::No);
-        const int answer = ulk::Dialogs::exec(box);
-        delete box.data();
+        const int answer = ulk::Dialogs::run(box);
         if (!self || !m_window)
             return nullptr;
         if (answer == QMessageBox::Yes)
@@ -330,18 +329,18 @@ void ImageOutput::exportImage()
     const BusyScope busy(this, &m_busy);
     QPointer<ImageOutput> self(this);
 
-    QPointer<ImageExportDialog> dialog = new ImageExportDialog(m_window);
+    auto *dialog = new ImageExportDialog(m_window);
     dialog->init(m_model->zoruvorSize(), m_model->generatorSettings(), m_model->viewSettings());
-    const int result = ulk::Dialogs::exec(dialog);
-    if (!self || !m_window || !m_model || !dialog) {
-        delete dialog.data();
-        return;
-    }
-    const QSize size = dialog->imageSize();
-    const CalculationSettings calculation = dialog->generatorSettings();
-    const RenderSettings view = dialog->viewSettings();
-    delete dialog.data();
-    if (result != QDialog::Accepted)
+    QSize size;
+    CalculationSettings calculation;
+    RenderSettings view;
+    const int result = ulk::Dialogs::run(dialog, [&](ImageExportDialog &chosen) {
+        size = chosen.imageSize();
+        calculation = chosen.generatorSettings();
+        view = chosen.viewSettings();
+    });
+    // A dialog that went with the window answers Rejected.
+    if (!self || !m_window || !m_model || result != QDialog::Accepted)
         return;
 
     QImage image;
@@ -359,9 +358,7 @@ void ImageOutput::print()
     QPointer<ImageOutput> self(this);
 
     QPrinter *printer = sharedPrinter();
-    QPointer<QPrintDialog> dialog = new QPrintDialog(printer, m_window);
-    const int result = ulk::Dialogs::exec(dialog);
-    delete dialog.data();
+    const int result = ulk::Dialogs::run(new QPrintDialog(printer, m_window));
     if (!self || !m_window || !m_model)
         return;
     m_window->activateWindow();
@@ -400,9 +397,7 @@ void ImageOutput::pageSetup()
     if (m_busy || !m_window)
         return;
     QPointer<ImageOutput> self(this);
-    QPointer<QPageSetupDialog> dialog = new QPageSetupDialog(sharedPrinter(), m_window);
-    ulk::Dialogs::exec(dialog);
-    delete dialog.data();
+    ulk::Dialogs::run(new QPageSetupDialog(sharedPrinter(), m_window));
     if (self && m_window)
         m_window->activateWindow();
 }
@@ -474,10 +469,8 @@ void ImageOutput::showWarning(const QString &text, const QString &reason)
 {
     if (!m_window)
         return;
-    QPointer<QMessageBox> box
-        = new QMessageBox(QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, m_window);
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, m_window);
     if (!reason.isEmpty())
         box->setInformativeText(reason);
-    ulk::Dialogs::exec(box);
-    delete box.data();
+    ulk::Dialogs::run(box);
 }

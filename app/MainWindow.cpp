@@ -16,6 +16,7 @@
 #include "collections/BookmarkSaveDialog.h"
 #include "collections/ColorPresetOpenDialog.h"
 #include "collections/ColorPresetSaveDialog.h"
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
@@ -91,19 +92,6 @@ public:
         return size;
     }
 };
-
-// The document a new window and New begin with.
-ZoruvorType defaultZoruvorType()
-{
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.juliaPoint = QPointF(0.0, 0.0);
-    type.realExponent = 0.0;
-    type.formula = ZoruvorMath::Normal;
-    return type;
-}
 } // namespace
 
 MainWindow::MainWindow()
@@ -216,7 +204,7 @@ MainWindow::MainWindow()
     m_model->setPreviewRenderer(m_previewRenderer);
 
     // The first document.
-    m_model->setZoruvorType(defaultZoruvorType());
+    m_model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
     m_model->setDefaultPosition();
     m_model->loadDefaultColorSettings();
     m_model->loadDefaultGeneratorSettings();
@@ -688,9 +676,7 @@ void MainWindow::on_actionPageSetup_activated()
 
 void MainWindow::runZoruvorTypeDialog()
 {
-    ZoruvorTypeDialog dialog(this, m_model);
-    if (ulk::Dialogs::exec(&dialog) == QDialog::Accepted)
-        m_model->setParameters(dialog.zoruvorType(), dialog.position());
+    ZoruvorTypeDialog::run(this, m_model);
 }
 
 void MainWindow::runColorPresetOpenDialog()

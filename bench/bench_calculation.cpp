@@ -1,5 +1,5 @@
 #include "engine/CalculationMethod.h"
-#include "tests/engine/support/ZoruvorTypeValues.h"
+#include "engine/testing/ZoruvorTypeValues.h"
 
 #include <benchmark/benchmark.h>
 

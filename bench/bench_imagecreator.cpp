@@ -5,7 +5,7 @@
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
-#include "tests/engine/support/ViewParameters.h"
+#include "engine/testing/ViewParameters.h"
 
 #include <QSemaphore>
 

@@ -1,14 +1,10 @@
-#include "engine/Colouring.h"
-#include "engine/ImageCreator.h"
 #include "engine/PngWriter.h"
 #include "engine/TaskManager.h"
-#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
-#include "tests/engine/support/ViewParameters.h"
+#include "engine/testing/DefaultPicture.h"
 
 #include <QIODevice>
 #include <QImageWriter>
-#include <QSemaphore>
 
 #include <benchmark/benchmark.h>
 
@@ -39,18 +35,7 @@ const QImage &rendered(int width, int height)
         return image;
     TaskManager manager;
     ZoruvorServices::setTaskManager(&manager);
-    ImageCreator creator;
-    creator.setResolution(QSize(width, height));
-    creator.setParameters(mandelbrot(), ZoruvorUtils::defaultPosition(mandelbrot()));
-    creator.setColorSettings(
-        ZoruvorUtils::defaultGradient(), Qt::black, ZoruvorUtils::defaultColorMapping());
-    creator.setGeneratorSettings(ZoruvorUtils::defaultGeneratorSettings());
-    creator.setViewSettings(ZoruvorUtils::defaultViewSettings());
-    QSemaphore done;
-    QObject::connect(&creator, &ImageCreator::completed, [&done] { done.release(); });
-    creator.start();
-    done.acquire();
-    image = creator.image();
+    image = renderDefaultPicture(QSize(width, height));
     ZoruvorServices::setTaskManager(nullptr);
     return image;
 }

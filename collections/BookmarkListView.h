@@ -1,9 +1,9 @@
 #ifndef BOOKMARKLISTVIEW_H
 #define BOOKMARKLISTVIEW_H
 
+#include "collections/CollectionListView.h"
 #include "engine/ZoruvorTypes.h"
 
-#include <QListView>
 #include <QMap>
 #include <QString>
 
@@ -13,7 +13,7 @@ class ZoruvorBookmarkModel;
 // ZoruvorBookmarkModel. Its context menu offers Rename and Delete of the one
 // selected bookmark; both change the collection in place, asking first, and
 // stop the thumbnail generation meanwhile.
-class BookmarkListView : public QListView
+class BookmarkListView : public CollectionListView
 {
     Q_OBJECT
 
@@ -28,15 +28,14 @@ public:
         const Gradient &gradient, const QColor &background, const ColorSettings &mapping);
 
     ZoruvorBookmarkModel *bookmarkModel() const { return m_model; }
-    // The name of the one selected item; empty unless exactly one is.
-    QString selectedName() const;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private slots:
-    void deleteItem();
-    void renameItem();
+    Texts texts() const override;
+    RenameDialog::Mode renameMode() const override { return RenameDialog::BookmarkMode; }
+    bool hasCollection() const override;
+    QStringList collectionNames() const override;
+    void removeFromCollection(const QString &name) override;
+    void renameInCollection(const QString &oldName, const QString &newName) override;
 
 private:
     ZoruvorBookmarkModel *m_model = nullptr;

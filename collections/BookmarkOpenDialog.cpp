@@ -1,5 +1,6 @@
 #include "collections/BookmarkOpenDialog.h"
 
+#include "collections/CollectionDialog.h"
 #include "collections/ZoruvorBookmarkModel.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
@@ -33,13 +34,7 @@ BookmarkOpenDialog::~BookmarkOpenDialog() = default;
 
 int BookmarkOpenDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    // On the heap: a parent deleted while the dialog runs deletes it, and a
-    // stack object would then be deleted twice.
-    QPointer<BookmarkOpenDialog> dialog = new BookmarkOpenDialog(parent);
-    dialog->setModel(model);
-    const int result = ulk::Dialogs::exec(dialog);
-    delete dialog;
-    return result;
+    return runCollectionDialog<BookmarkOpenDialog>(parent, model);
 }
 
 void BookmarkOpenDialog::setModel(ZoruvorModel *model)

@@ -22,8 +22,7 @@ public:
     explicit BookmarkOpenDialog(QWidget *parent = nullptr);
     ~BookmarkOpenDialog() override;
 
-    // Builds the dialog parented to parent, gives it the model and runs it
-    // modally; returns its result. Survives the deletion of parent meanwhile.
+    // runCollectionDialog() for this dialog.
     static int run(QWidget *parent, ZoruvorModel *model);
 
     // The document the bookmark is applied to (not owned); its colours start

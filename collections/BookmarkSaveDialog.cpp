@@ -1,5 +1,6 @@
 #include "collections/BookmarkSaveDialog.h"
 
+#include "collections/CollectionDialog.h"
 #include "collections/ZoruvorBookmarkModel.h"
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorServices.h"
@@ -42,13 +43,7 @@ BookmarkSaveDialog::~BookmarkSaveDialog() = default;
 
 int BookmarkSaveDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    // On the heap: a parent deleted while the dialog runs deletes it, and a
-    // stack object would then be deleted twice.
-    QPointer<BookmarkSaveDialog> dialog = new BookmarkSaveDialog(parent);
-    dialog->setModel(model);
-    const int result = ulk::Dialogs::exec(dialog);
-    delete dialog;
-    return result;
+    return runCollectionDialog<BookmarkSaveDialog>(parent, model);
 }
 
 void BookmarkSaveDialog::setModel(ZoruvorModel *model)

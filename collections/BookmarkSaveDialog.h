@@ -23,8 +23,7 @@ public:
     explicit BookmarkSaveDialog(QWidget *parent = nullptr);
     ~BookmarkSaveDialog() override;
 
-    // Builds the dialog parented to parent, gives it the model and runs it
-    // modally; returns its result. Survives the deletion of parent meanwhile.
+    // runCollectionDialog() for this dialog.
     static int run(QWidget *parent, ZoruvorModel *model);
 
     // The document to store (not owned); its colours start the thumbnails.

@@ -1,5 +1,6 @@
 #include "collections/ColorPresetOpenDialog.h"
 
+#include "collections/CollectionDialog.h"
 #include "collections/PresetListView.h"
 #include "collections/ZoruvorPresetModel.h"
 #include "engine/ZoruvorModel.h"
@@ -44,13 +45,7 @@ ColorPresetOpenDialog::~ColorPresetOpenDialog() = default;
 
 int ColorPresetOpenDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    // On the heap: a parent deleted while the dialog runs deletes it, and a
-    // stack object would then be deleted twice.
-    QPointer<ColorPresetOpenDialog> dialog = new ColorPresetOpenDialog(parent);
-    dialog->setModel(model);
-    const int result = ulk::Dialogs::exec(dialog);
-    delete dialog;
-    return result;
+    return runCollectionDialog<ColorPresetOpenDialog>(parent, model);
 }
 
 void ColorPresetOpenDialog::setModel(ZoruvorModel *documentModel)

@@ -1,5 +1,6 @@
 #include "collections/ColorPresetSaveDialog.h"
 
+#include "collections/CollectionDialog.h"
 #include "collections/PresetListView.h"
 #include "collections/ZoruvorPresetModel.h"
 #include "engine/ZoruvorModel.h"
@@ -36,13 +37,7 @@ ColorPresetSaveDialog::~ColorPresetSaveDialog() = default;
 
 int ColorPresetSaveDialog::run(QWidget *parent, ZoruvorModel *model)
 {
-    // On the heap: a parent deleted while the dialog runs deletes it, and a
-    // stack object would then be deleted twice.
-    QPointer<ColorPresetSaveDialog> dialog = new ColorPresetSaveDialog(parent);
-    dialog->setModel(model);
-    const int result = ulk::Dialogs::exec(dialog);
-    delete dialog;
-    return result;
+    return runCollectionDialog<ColorPresetSaveDialog>(parent, model);
 }
 
 void ColorPresetSaveDialog::setModel(ZoruvorModel *documentModel)

@@ -19,8 +19,7 @@ class ColorPresetSaveDialog : public ulk::CustomStyledDialog
     Q_OBJECT
 
 public:
-    // Builds the dialog for model, parented to parent, and runs it modally;
-    // returns its result. Survives the deletion of parent meanwhile.
+    // runCollectionDialog() for this dialog.
     static int run(QWidget *parent, ZoruvorModel *model);
 
     explicit ColorPresetSaveDialog(QWidget *parent = nullptr);

@@ -10,15 +10,12 @@ QMessageBox::StandardButton runPreferenceMessageBox(QWidget *parent, const QStri
 {
     // On the heap: the page may be deleted with its dialog while the box is
     // open, and would then delete a stack object twice.
-    QPointer<QMessageBox> box = new QMessageBox(parent);
+    auto *box = new QMessageBox(parent);
     box->setIconPixmap(QPixmap(QStringLiteral(":icons/spiralum-72.png")));
     box->setWindowTitle(title);
     box->setText(text);
     box->setInformativeText(informativeText);
     box->setStandardButtons(buttons);
-    const int answer = ulk::Dialogs::exec(box);
-    if (!box)
-        return QMessageBox::Cancel;
-    delete box.data();
-    return static_cast<QMessageBox::StandardButton>(answer);
+    return static_cast<QMessageBox::StandardButton>(ulk::Dialogs::run(
+        box, [](QMessageBox &) {}, QMessageBox::Cancel));
 }

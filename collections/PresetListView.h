@@ -1,9 +1,9 @@
 #ifndef PRESETLISTVIEW_H
 #define PRESETLISTVIEW_H
 
+#include "collections/CollectionListView.h"
 #include "engine/ZoruvorTypes.h"
 
-#include <QListView>
 #include <QMap>
 #include <QString>
 
@@ -12,7 +12,7 @@ class ZoruvorPresetModel;
 // The icon view of a colour-preset collection. When editable it offers
 // Rename and Delete of the selected preset on its context menu; both change
 // the collection in place, asking first.
-class PresetListView : public QListView
+class PresetListView : public CollectionListView
 {
     Q_OBJECT
 
@@ -24,15 +24,15 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return editable; }
     ZoruvorPresetModel *presetModel() const { return m_model; }
-    // The name of the one selected item; empty unless exactly one is.
-    QString selectedName() const;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private slots:
-    void deleteItem();
-    void renameItem();
+    Texts texts() const override;
+    RenameDialog::Mode renameMode() const override { return RenameDialog::PresetMode; }
+    bool offersEditing() const override { return editable; }
+    bool hasCollection() const override;
+    QStringList collectionNames() const override;
+    void removeFromCollection(const QString &name) override;
+    void renameInCollection(const QString &oldName, const QString &newName) override;
 
 private:
     ZoruvorPresetModel *m_model = nullptr;

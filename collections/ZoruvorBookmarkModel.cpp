@@ -4,9 +4,7 @@
 #include "engine/CalculationMethod.h"
 #include "engine/ColorMapper.h"
 #include "engine/Colouring.h"
-#include "engine/TaskManager.h"
 #include "engine/ZoruvorDefaults.h"
-#include "engine/ZoruvorServices.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,11 +37,8 @@ ZoruvorBookmarkModel::~ZoruvorBookmarkModel()
 {
     std::unique_lock<std::mutex> locker(mutex);
     closing = true;
-    m_stop = true;
     generating = false;
-    cancelTasks();
-    while (outstanding > 0)
-        waitCondition.wait(locker);
+    m_units.stopAndWait(locker);
     colorTable.reset();
 }
 
@@ -52,7 +47,7 @@ void ZoruvorBookmarkModel::setMap(QMap<QString, Bookmark> *newMap)
     {
         std::unique_lock<std::mutex> locker(mutex);
         // Units must not read the old collection while the pointer changes.
-        cancelTasks();
+        m_units.cancel();
         map = newMap;
     }
     update();
@@ -66,7 +61,7 @@ void ZoruvorBookmarkModel::update()
     beginResetModel();
     {
         std::unique_lock<std::mutex> locker(mutex);
-        cancelTasks();
+        m_units.cancel();
         QStringList keys = map ? map->keys() : QStringList();
         std::sort(keys.begin(), keys.end(), localeAwareLessThan);
         names = keys;
@@ -81,7 +76,7 @@ void ZoruvorBookmarkModel::setColorSettings(
     auto table = std::make_shared<ColorTable>(ColorTableSize);
     ZoruvorUtils::fillGradientCache(gradient, table->data(), ColorTableSize);
     std::unique_lock<std::mutex> locker(mutex);
-    cancelTasks();
+    m_units.cancel();
     colorTable = std::move(table);
     backgroundColor = background;
     colorMapping = mapping;
@@ -98,7 +93,7 @@ void ZoruvorBookmarkModel::abortGeneration()
 {
     std::unique_lock<std::mutex> locker(mutex);
     generating = false;
-    cancelTasks();
+    m_units.cancel();
 }
 
 void ZoruvorBookmarkModel::invalidateBookmark(const QString &name)
@@ -120,7 +115,7 @@ QImage ZoruvorBookmarkModel::thumbnail(const QString &name) const
 int ZoruvorBookmarkModel::outstandingUnits() const
 {
     std::unique_lock<std::mutex> locker(mutex);
-    return outstanding;
+    return m_units.outstanding();
 }
 
 int ZoruvorBookmarkModel::rowCount(const QModelIndex &parent) const
@@ -178,7 +173,7 @@ void ZoruvorBookmarkModel::executeTask()
 {
     std::unique_lock<std::mutex> locker(mutex);
     if (!generating || pending.isEmpty()) {
-        finishTask();
+        m_units.finish();
         return;
     }
     const QString name = pending.takeFirst();
@@ -186,7 +181,7 @@ void ZoruvorBookmarkModel::executeTask()
     const auto found
         = collection ? collection->constFind(name) : QMap<QString, Bookmark>::const_iterator();
     if (!collection || found == collection->constEnd()) {
-        finishTask();
+        m_units.finish();
         return;
     }
     const Bookmark bookmark = *found;
@@ -195,8 +190,8 @@ void ZoruvorBookmarkModel::executeTask()
     const ColorSettings mapping = colorMapping;
     locker.unlock();
 
-    const QImage image
-        = renderThumbnail(bookmark, table ? table->data() : nullptr, inside, mapping, &m_stop);
+    const QImage image = renderThumbnail(
+        bookmark, table ? table->data() : nullptr, inside, mapping, m_units.stopFlag());
 
     locker.lock();
     // Pending again: invalidated while it was drawn, so a later unit draws
@@ -207,18 +202,13 @@ void ZoruvorBookmarkModel::executeTask()
         if (row >= 0)
             emit dataChanged(index(row), index(row));
     }
-    finishTask();
+    m_units.finish();
 }
 
 void ZoruvorBookmarkModel::entriesDropped(int count)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    outstanding -= count;
-    taskManager.clear();
-    if (outstanding <= 0) {
-        outstanding = 0;
-        waitCondition.notify_all();
-    }
+    m_units.dropped(count);
 }
 
 bool ZoruvorBookmarkModel::localeAwareLessThan(const QString &a, const QString &b)
@@ -291,22 +281,6 @@ QImage ZoruvorBookmarkModel::renderThumbnail(const Bookmark &bookmark, const uin
     return image;
 }
 
-TaskManager *ZoruvorBookmarkModel::queue()
-{
-    if (!taskManager)
-        taskManager = ZoruvorServices::taskManager();
-    return taskManager;
-}
-
-void ZoruvorBookmarkModel::cancelTasks()
-{
-    if (!taskManager || outstanding <= 0)
-        return;
-    outstanding -= taskManager->cancelTasks(this);
-    if (outstanding == 0)
-        waitCondition.notify_all();
-}
-
 void ZoruvorBookmarkModel::addTasks(int count)
 {
     if (count < 0)
@@ -315,16 +289,5 @@ void ZoruvorBookmarkModel::addTasks(int count)
         return;
     // Without a work queue the rows keep their placeholders: thumbnails are
     // never drawn on the GUI thread.
-    TaskManager *manager = queue();
-    if (!manager)
-        return;
-    manager->addTasks(this, count);
-    outstanding += count;
-}
-
-void ZoruvorBookmarkModel::finishTask()
-{
-    outstanding -= 1;
-    if (outstanding == 0)
-        waitCondition.notify_all();
+    m_units.add(count);
 }

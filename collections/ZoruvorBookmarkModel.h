@@ -2,24 +2,21 @@
 #define ZORUVORBOOKMARKMODEL_H
 
 #include "engine/Task.h"
+#include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
 
 #include <QAbstractListModel>
 #include <QColor>
 #include <QImage>
 #include <QMap>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-class TaskManager;
 
 namespace ZoruvorMath {
 struct Input;
@@ -111,11 +108,8 @@ public:
 private:
     using ColorTable = std::vector<uint>;
 
-    // Bookkeeping; all with mutex held.
-    TaskManager *queue();
-    void cancelTasks();
+    // Queues `count` units (every pending name if negative); mutex held.
     void addTasks(int count);
-    void finishTask();
 
     QMap<QString, Bookmark> *map = nullptr;
     // Shared with the running units, so that new colours never free a table
@@ -124,21 +118,17 @@ private:
     QColor backgroundColor;
     ColorSettings colorMapping;
     // Standard-library locks rather than QMutex: the same behaviour, and
-    // visible to the thread sanitizer. Guards every member here but
-    // taskManager, which only the GUI thread touches.
+    // visible to the thread sanitizer. Guards every member here.
     mutable std::mutex mutex;
     QStringList names;
     QMap<QString, QImage> thumbnails;
     bool generating = false;
     QStringList pending;
-    int outstanding = 0;
-    std::condition_variable waitCondition; // signalled when outstanding reaches 0
     // Set by the destructor: units still running drop their thumbnails.
     bool closing = false;
-    // The same, seen by the calculation without the lock: it ends at once.
-    std::atomic<bool> m_stop {false};
-    // The queue the units were put on; cleared when it is destroyed.
-    QPointer<TaskManager> taskManager;
+    // The units queued or running; stopped by the destructor, which the
+    // calculation sees without the lock: it ends at once.
+    TaskGroup m_units {this};
 };
 
 #endif // ZORUVORBOOKMARKMODEL_H

@@ -33,23 +33,19 @@ ImageCreator::~ImageCreator()
 {
     std::unique_lock<std::mutex> locker(mutex);
     cancelled = true;
-    m_stop = true; // running parts end within moments
-    if (taskManager)
-        outstanding -= taskManager->cancelTasks(this);
+    m_units.stop(); // running parts end within moments
+    m_units.cancel();
     int running = 0;
     for (const StripWork &work : m_stripWork)
         running += work.running > 0;
     emit progressChanged(stripCount - running);
-    if (outstanding == 0)
-        waitCondition.notify_all();
-    while (outstanding > 0)
-        waitCondition.wait(locker);
+    m_units.waitUntilIdle(locker);
 }
 
 bool ImageCreator::setResolution(const QSize &size)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return false;
     picture = QImage();
     regions.clear();
@@ -113,7 +109,7 @@ void ImageCreator::cutParts(int workerCount)
 void ImageCreator::setParameters(const ZoruvorType &type, const Position &newPosition)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return;
     zoruvorType = type;
     position = newPosition;
@@ -123,7 +119,7 @@ void ImageCreator::setColorSettings(
     const Gradient &gradient, const QColor &background, const ColorSettings &mapping)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return;
     if (!colorTable)
         colorTable.reset(new uint[ColorTableSize]);
@@ -135,7 +131,7 @@ void ImageCreator::setColorSettings(
 void ImageCreator::setGeneratorSettings(const CalculationSettings &settings)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return;
     generatorSettings = settings;
 }
@@ -143,7 +139,7 @@ void ImageCreator::setGeneratorSettings(const CalculationSettings &settings)
 void ImageCreator::setViewSettings(const RenderSettings &settings)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return;
     viewSettings = settings;
 }
@@ -157,11 +153,11 @@ int ImageCreator::totalTasks() const
 void ImageCreator::start()
 {
     std::unique_lock<std::mutex> locker(mutex);
-    if (outstanding > 0)
+    if (!m_units.isIdle())
         return;
-    taskManager = ZoruvorServices::taskManager();
+    TaskManager *const queue = ZoruvorServices::taskManager();
     if (m_stripWork.empty() && !regions.isEmpty())
-        cutParts(taskManager ? std::max(1, taskManager->workerCount()) : 1);
+        cutParts(queue ? std::max(1, queue->workerCount()) : 1);
     const int count = m_parts.size();
     if (count == 0) {
         // Nothing to render (no size, or already rendered): report it, so that
@@ -175,12 +171,10 @@ void ImageCreator::start()
         colorTable.reset(new uint[ColorTableSize]);
         std::fill_n(colorTable.get(), ColorTableSize, OpaqueBlack);
     }
-    outstanding += count;
-    if (taskManager) {
-        taskManager->addTasks(this, count);
+    if (m_units.add(count))
         return;
-    }
     // No work queue (it is gone or was never set up): render here.
+    m_units.addUnqueued(count);
     locker.unlock();
     for (int i = 0; i < count; ++i)
         executeTask();
@@ -202,26 +196,16 @@ void ImageCreator::executeTask()
     std::unique_lock<std::mutex> locker(mutex);
     if (!m_parts.isEmpty() && !cancelled)
         calculatePart(m_parts.takeFirst(), locker);
-    finishUnit();
+    m_units.finish();
 }
 
 void ImageCreator::entriesDropped(int count)
 {
     std::unique_lock<std::mutex> locker(mutex);
-    outstanding -= count;
-    taskManager.clear();
-    if (outstanding > 0)
+    if (!m_units.dropped(count))
         return;
-    waitCondition.notify_all();
     locker.unlock();
     emit aborted();
-}
-
-void ImageCreator::finishUnit()
-{
-    outstanding -= 1;
-    if (outstanding == 0)
-        waitCondition.notify_all();
 }
 
 ZoruvorMath::Input ImageCreator::stripInput(const QRect &strip) const
@@ -371,5 +355,5 @@ void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
 void ImageCreator::sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
     const ZoruvorMath::CalculationMethod *method, int maxIterations, double detail) const
 {
-    ZoruvorMath::sampleWindow(input, output, method, maxIterations, detail, &m_stop);
+    ZoruvorMath::sampleWindow(input, output, method, maxIterations, detail, m_units.stopFlag());
 }

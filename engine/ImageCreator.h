@@ -2,23 +2,20 @@
 #define IMAGECREATOR_H
 
 #include "engine/Task.h"
+#include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-class TaskManager;
 
 namespace ZoruvorMath {
 class CalculationMethod;
@@ -132,7 +129,6 @@ private:
     // Colours a strip whose parts are all in; lock held, released meanwhile.
     void finishStrip(int index, std::unique_lock<std::mutex> &locker);
     ZoruvorMath::Input stripInput(const QRect &strip) const;
-    void finishUnit();
 
     ZoruvorType zoruvorType;
     Position position;
@@ -151,14 +147,11 @@ private:
     QList<Part> m_parts; // units not yet taken
     std::vector<StripWork> m_stripWork;
     int m_finishedStrips = 0;
-    int outstanding = 0; // units queued or running
-    std::condition_variable waitCondition; // signalled when outstanding reaches 0
     // Set by the destructor: running strips neither draw nor complete the run.
     bool cancelled = false;
-    // The same, seen by the sampling without the lock.
-    ZoruvorMath::StopFlag m_stop {false};
-    // The queue the strips were put on; cleared when it is destroyed.
-    QPointer<TaskManager> taskManager;
+    // The units queued or running; stopped by the destructor, which the
+    // sampling sees without the lock.
+    TaskGroup m_units {this};
 };
 
 #endif // IMAGECREATOR_H

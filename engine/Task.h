@@ -5,11 +5,10 @@
 // unit of its work into the queue; each entry a worker takes runs one
 // executeTask() call, in which the task picks its next unit itself.
 //
-// What every task must do:
-// - count its units queued or running (a member `outstanding` guarded by its
-//   own mutex), raise the count when it queues and lower it when a unit ends,
-//   when cancelTasks() removes entries and when entriesDropped() reports
-//   entries that will never run; wake its own wait condition at 0;
+// What every task must do (TaskGroup does the counting for it):
+// - count its units queued or running, raise the count when it queues and
+//   lower it when a unit ends, when cancelTasks() removes entries and when
+//   entriesDropped() reports entries that will never run;
 // - in its destructor, call cancelTasks(this) on the queue it used (if that
 //   queue still exists), subtract the result and wait until no unit of it is
 //   running, so the queue never holds a destroyed task;

@@ -2,8 +2,6 @@
 
 #include "engine/AdaptiveSampling.h"
 #include "engine/CalculationMethod.h"
-#include "engine/TaskManager.h"
-#include "engine/ZoruvorServices.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,12 +39,10 @@ ZoruvorCreator::ZoruvorCreator(QObject *parent)
 ZoruvorCreator::~ZoruvorCreator()
 {
     std::unique_lock<std::mutex> lock(mutex);
-    m_stop = true;
-    cancelTasks();
     enabled = false;
     // A unit a worker took before the cancellation still runs; it must not
     // find this object gone.
-    waitCondition.wait(lock, [this] { return outstanding <= 0; });
+    m_units.stopAndWait(lock);
 }
 
 void ZoruvorCreator::setReceiver(QObject *object)
@@ -87,8 +83,8 @@ void ZoruvorCreator::setResolution(const QSize &size)
     dirty = true;
     // A grid of another size cannot be finished, preview or not.
     status = InvalidUpdate;
-    m_stop = true;
-    cancelTasks();
+    m_units.stop();
+    m_units.cancel();
     handleState();
 }
 
@@ -138,7 +134,7 @@ void ZoruvorCreator::setEnabled(bool enable)
     if (enabled)
         handleState();
     else
-        cancelTasks();
+        m_units.cancel();
 }
 
 // A preview keeps its queued strips: it always finishes the grid it has begun
@@ -148,8 +144,8 @@ void ZoruvorCreator::reset()
     if (previewMode)
         return;
     status = InvalidUpdate;
-    m_stop = true;
-    cancelTasks();
+    m_units.stop();
+    m_units.cancel();
 }
 
 ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
@@ -196,23 +192,19 @@ void ZoruvorCreator::executeTask()
     std::unique_lock<std::mutex> lock(mutex);
     if (enabled && !regions.isEmpty())
         calculateRegion(regions.takeFirst(), lock);
-    finishTask();
+    m_units.finish();
     handleState();
 }
 
 void ZoruvorCreator::entriesDropped(int count)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    outstanding -= count;
-    if (outstanding <= 0) {
-        outstanding = 0;
-        waitCondition.notify_all();
-    }
+    m_units.dropped(count);
 }
 
 void ZoruvorCreator::handleState()
 {
-    if (outstanding > 0 || !enabled || pendingResolution.width() < 1
+    if (!m_units.isIdle() || !enabled || pendingResolution.width() < 1
         || pendingResolution.height() < 1)
         return;
 
@@ -234,7 +226,7 @@ void ZoruvorCreator::handleState()
         resolution = pendingResolution;
         bufferSize = pendingBufferSize;
         dirty = false;
-        m_stop = false;
+        m_units.resume();
         if (!buffer)
             buffer = allocateBuffer(bufferSize);
         createCalculationMethod();
@@ -251,43 +243,7 @@ void ZoruvorCreator::handleState()
     }
 
     if (!regions.isEmpty())
-        addTasks();
-}
-
-void ZoruvorCreator::cancelTasks()
-{
-    if (taskManager.isNull()) {
-        // The queue has gone, with its workers; whatever was counted is
-        // neither queued nor running any more.
-        if (outstanding > 0) {
-            outstanding = 0;
-            waitCondition.notify_all();
-        }
-        return;
-    }
-    const int removed = taskManager->cancelTasks(this);
-    if (removed > 0) {
-        outstanding -= removed;
-        if (outstanding == 0)
-            waitCondition.notify_all();
-    }
-}
-
-void ZoruvorCreator::addTasks()
-{
-    TaskManager *queue = ZoruvorServices::taskManager();
-    if (!queue)
-        return;
-    taskManager = queue;
-    const int count = regions.size();
-    outstanding += count;
-    queue->addTasks(this, count);
-}
-
-void ZoruvorCreator::finishTask()
-{
-    if (outstanding > 0 && --outstanding == 0)
-        waitCondition.notify_all();
+        m_units.add(regions.size());
 }
 
 void ZoruvorCreator::postUpdate(UpdateStatus news)
@@ -347,7 +303,7 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::m
     // Buffer, method and sizes stay as they are while a unit is outstanding,
     // so the sampling may use them unlocked.
     lock.unlock();
-    if (m_stop) {
+    if (m_units.isStopped()) {
         lock.lock();
         return;
     }
@@ -363,7 +319,7 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::m
 
     // A stopped strip holds meaningless values; the new parameter set
     // computes it anew.
-    if (m_stop)
+    if (m_units.isStopped())
         return;
     appendValidRegion(strip);
     if (!previewMode && status == NoUpdate)
@@ -374,7 +330,7 @@ void ZoruvorCreator::sampleRegion(const ZoruvorMath::Input &input,
     const ZoruvorMath::Output &output, const ZoruvorMath::CalculationMethod *m, int maxIterations,
     double detail)
 {
-    ZoruvorMath::sampleWindow(input, output, m, maxIterations, detail, &m_stop);
+    ZoruvorMath::sampleWindow(input, output, m, maxIterations, detail, m_units.stopFlag());
 }
 
 void ZoruvorCreator::appendValidRegion(const QRect &rect)

@@ -2,20 +2,16 @@
 #define ZORUVORCREATOR_H
 
 #include "engine/Task.h"
+#include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 
-#include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-
-class TaskManager;
 
 namespace ZoruvorMath {
 class CalculationMethod;
@@ -85,9 +81,6 @@ protected:
 private:
     void reset();
     void handleState();
-    void cancelTasks();
-    void addTasks();
-    void finishTask();
     void postUpdate(UpdateStatus news);
     void createCalculationMethod();
     void splitRegions();
@@ -98,8 +91,7 @@ private:
     int taskPriority = 0;
     QObject *receiver = nullptr;
 
-    // Standard-library lock and condition rather than QMutex and
-    // QWaitCondition: the same behaviour, and visible to the thread
+    // A standard-library lock rather than QMutex: the same behaviour, and visible to the thread
     // sanitizer, which cannot see into Qt's contended paths.
     std::mutex mutex;
     bool enabled = false;
@@ -111,8 +103,6 @@ private:
     std::unique_ptr<ZoruvorMath::CalculationMethod> method;
     std::unique_ptr<double[]> buffer;
     QList<QRect> regions;
-    int outstanding = 0;
-    std::condition_variable waitCondition;
     bool dirty = false;
     ZoruvorType pendingZoruvorType;
     Position pendingPosition;
@@ -125,12 +115,10 @@ private:
     // The geometry finishedBuffer was computed with.
     int finishedStride = 0;
     QSize finishedSize;
-    // The queue the outstanding units were put on; it clears itself if the
-    // queue is destroyed first.
-    QPointer<TaskManager> taskManager;
-    // Set when the running strips' results are no longer wanted; cleared
-    // when a new parameter set is adopted (no strip runs then).
-    std::atomic<bool> m_stop {false};
+    // The strips queued or running. Stopped when the running strips' results
+    // are no longer wanted; resumed when a new parameter set is adopted (no
+    // strip runs then).
+    TaskGroup m_units {this};
 };
 
 #endif // ZORUVORCREATOR_H

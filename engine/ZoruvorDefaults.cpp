@@ -30,6 +30,18 @@ RenderSettings defaultViewSettings()
     return settings;
 }
 
+ZoruvorType defaultZoruvorType()
+{
+    ZoruvorType type;
+    type.set = ZoruvorType::Mandelbrot;
+    type.exponentMode = ZoruvorType::Integer;
+    type.integerExponent = 2;
+    type.juliaPoint = QPointF(0.0, 0.0);
+    type.realExponent = 0.0;
+    type.formula = ZoruvorMath::Normal;
+    return type;
+}
+
 Position defaultPosition(const ZoruvorType &type)
 {
     Position position;

@@ -9,6 +9,8 @@ namespace ZoruvorUtils {
 ColorSettings defaultColorMapping();
 CalculationSettings defaultGeneratorSettings();
 RenderSettings defaultViewSettings();
+// The fractal type a new document begins with: the Mandelbrot set of z^2 + C.
+ZoruvorType defaultZoruvorType();
 // The framing of a fresh view of the given type.
 Position defaultPosition(const ZoruvorType &type);
 

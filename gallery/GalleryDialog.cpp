@@ -43,15 +43,14 @@ QString splitterKey(const QObject *dialog)
 // A message box on the heap: its parent may go while it is open.
 void showMessage(QWidget *parent, const QString &text, const QString &informativeText)
 {
-    QPointer<QMessageBox> box = new QMessageBox(parent);
+    auto *box = new QMessageBox(parent);
     box->setWindowModality(Qt::WindowModal);
     box->setIconPixmap(QPixmap(QStringLiteral(":icons/spiralum-72.png")));
     box->setWindowTitle(GalleryDialog::tr("Web Gallery"));
     box->setText(text);
     box->setInformativeText(informativeText);
     box->setStandardButtons(QMessageBox::Ok);
-    ulk::Dialogs::exec(box);
-    delete box.data();
+    ulk::Dialogs::run(box);
 }
 } // namespace
 

@@ -50,12 +50,11 @@ void UploadWizard::share(QWidget *parent, const QString &category, const QImage 
 {
     // On the heap: the window may be closed and deleted while the wizard
     // runs, and would delete it a second time.
-    QPointer<UploadWizard> wizard = new UploadWizard(parent);
+    auto *wizard = new UploadWizard(parent);
     wizard->setCategory(category);
     wizard->setImage(image);
     wizard->setOriginal(document, documentType);
-    ulk::Dialogs::exec(wizard);
-    delete wizard.data();
+    ulk::Dialogs::run(wizard);
 }
 
 void UploadWizard::addWebPage(AbstractWebPage *page)
@@ -190,15 +189,15 @@ void UploadWizard::createAlbum()
     m_locationPage->removeAccessManager();
     // Parented to the wizard, so that it stays in front of it; on the heap,
     // since the wizard may go while it is open.
-    QPointer<CreateAlbumDialog> dialog = new CreateAlbumDialog(this);
+    auto *dialog = new CreateAlbumDialog(this);
     dialog->setAccessManager(m_accessManager);
     dialog->setServiceUrl(m_loginUrl);
     if (m_replyTimeoutMs >= 0)
         dialog->setReplyTimeout(m_replyTimeoutMs);
     QPointer<UploadWizard> self(this);
-    const int result = ulk::Dialogs::exec(dialog);
-    const QString albumId = dialog ? dialog->albumId() : QString();
-    delete dialog.data();
+    QString albumId;
+    const int result
+        = ulk::Dialogs::run(dialog, [&](CreateAlbumDialog &d) { albumId = d.albumId(); });
     if (!self)
         return;
     m_locationPage->setAccessManager(m_accessManager);

@@ -13,12 +13,11 @@ namespace GallerySeed {
 
 DemoPicture renderMandelbrot(bool julia, const QSize &size)
 {
-    ZoruvorType type;
-    type.set = julia ? ZoruvorType::Julia : ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    type.juliaPoint = julia ? QPointF(-0.8, 0.156) : QPointF(0.0, 0.0);
-    type.formula = ZoruvorMath::Normal;
+    ZoruvorType type = ZoruvorUtils::defaultZoruvorType();
+    if (julia) {
+        type.set = ZoruvorType::Julia;
+        type.juliaPoint = QPointF(-0.8, 0.156);
+    }
     const Position position = ZoruvorUtils::defaultPosition(type);
     const Gradient gradient = ZoruvorUtils::defaultGradient();
     const ColorSettings mapping = ZoruvorUtils::defaultColorMapping();

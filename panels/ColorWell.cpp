@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
 
 ColorWell::ColorWell(QWidget *parent)
@@ -38,17 +39,17 @@ void ColorWell::onClicked()
     m_swatchDirty = true;
     update();
     const QColor previous = m_color;
-    {
-        QColorDialog dialog(this);
-        connect(
-            &dialog, &QColorDialog::currentColorChanged, this, &ColorWell::onCurrentColorChanged);
-        dialog.setCurrentColor(m_color);
-        // Every modal dialog goes through the seam that tests answer.
-        const int result = ulk::Dialogs::exec(&dialog);
-        dialog.disconnect(this);
-        if (result != QDialog::Accepted)
-            setColor(previous);
-    }
+    auto *dialog = new QColorDialog(this);
+    connect(dialog, &QColorDialog::currentColorChanged, this, &ColorWell::onCurrentColorChanged);
+    dialog->setCurrentColor(m_color);
+    // The well may be deleted, with its dialog, while the dialog is open.
+    const QPointer<ColorWell> self(this);
+    const int result
+        = ulk::Dialogs::run(dialog, [this](QColorDialog &chooser) { chooser.disconnect(this); });
+    if (!self)
+        return;
+    if (result != QDialog::Accepted)
+        setColor(previous);
     setChecked(false);
     clearFocus();
     m_swatchDirty = true;

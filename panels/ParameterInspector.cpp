@@ -147,9 +147,7 @@ void ParameterInspector::on_buttonType_clicked()
 {
     if (!m_model)
         return;
-    ZoruvorTypeDialog dialog(this, m_model);
-    if (ulk::Dialogs::exec(&dialog) == QDialog::Accepted && m_model)
-        m_model->setParameters(dialog.zoruvorType(), dialog.position());
+    ZoruvorTypeDialog::run(this, m_model);
 }
 
 void ParameterInspector::on_buttonRestore_clicked()

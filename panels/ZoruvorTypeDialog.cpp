@@ -5,10 +5,12 @@
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorView.h"
 #include "panels/ClickLabel.h"
+#include "platform/Dialogs.h"
 
 #include "ui_ZoruvorTypeDialog.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -48,6 +50,21 @@ ZoruvorTypeDialog::PreviewViewFactory &previewViewFactory()
 void ZoruvorTypeDialog::setPreviewViewFactory(PreviewViewFactory factory)
 {
     previewViewFactory() = std::move(factory);
+}
+
+int ZoruvorTypeDialog::run(QWidget *parent, ZoruvorModel *model)
+{
+    const QPointer<ZoruvorModel> target(model);
+    ZoruvorType type;
+    Position position;
+    const int result
+        = ulk::Dialogs::run(new ZoruvorTypeDialog(parent, model), [&](ZoruvorTypeDialog &dialog) {
+              type = dialog.zoruvorType();
+              position = dialog.position();
+          });
+    if (result == QDialog::Accepted && target)
+        target->setParameters(type, position);
+    return result;
 }
 
 ZoruvorTypeDialog::ZoruvorTypeDialog(QWidget *parent, const ZoruvorModel *model)

@@ -39,6 +39,11 @@ public:
     ZoruvorTypeDialog(QWidget *parent, const ZoruvorModel *model);
     ~ZoruvorTypeDialog() override;
 
+    // Runs the dialog for model, parented to parent, and applies the chosen
+    // type and position to model when it is accepted; returns its result.
+    // Survives the deletion of parent or model meanwhile.
+    static int run(QWidget *parent, ZoruvorModel *model);
+
     ZoruvorType zoruvorType() const { return type; }
     // The default position of the chosen type, whatever the document had.
     Position position() const;

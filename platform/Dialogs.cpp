@@ -27,14 +27,11 @@ QMessageBox::StandardButton runBox(QMessageBox::Icon icon, QWidget *parent, cons
 {
     // On the heap: the parent may be deleted while the box is open, and it
     // would delete its child twice.
-    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
-    const int answer = Dialogs::exec(box);
-    if (!box)
-        return QMessageBox::Cancel;
-    delete box;
-    return static_cast<QMessageBox::StandardButton>(answer);
+    return static_cast<QMessageBox::StandardButton>(Dialogs::run(
+        box, [](QMessageBox &) {}, QMessageBox::Cancel));
 }
 
 QString runFile(Dialogs::FileRequest request)

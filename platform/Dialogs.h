@@ -1,13 +1,14 @@
 #ifndef ULK_DIALOGS_H
 #define ULK_DIALOGS_H
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 namespace ulk {
@@ -45,6 +46,29 @@ public:
     static FileFunction setFileFunction(FileFunction function);
 
     static int exec(QDialog *dialog);
+
+    // Runs a dialog made with new through exec() behind a QPointer, then
+    // deletes it. Its parent (a window) may be closed and deleted while it
+    // is open, which deletes the dialog too: a dialog on the stack would then
+    // be deleted twice. `read(dialog)` takes what the dialog holds before it
+    // goes, unless it went meanwhile; the result is exec()'s, or goneAnswer
+    // when the dialog went.
+    template<typename DialogType, typename Read>
+    static int run(DialogType *dialog, Read read, int goneAnswer = QDialog::Rejected)
+    {
+        const QPointer<DialogType> guard(dialog);
+        const int result = exec(dialog);
+        if (!guard)
+            return goneAnswer;
+        read(*guard);
+        delete guard.data();
+        return result;
+    }
+    template<typename DialogType>
+    static int run(DialogType *dialog)
+    {
+        return run(dialog, [](DialogType &) {});
+    }
 
     static QString getOpenFileName(QWidget *parent, const QString &caption,
         const QString &directory, const QString &filter, QString *selectedFilter = nullptr,

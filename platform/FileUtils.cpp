@@ -36,7 +36,7 @@ int FileUtils::displaySaveFileMessage(
 {
     // On the heap: the window may be deleted while the question is open
     // (Quit from another window), and it would delete its child twice.
-    QPointer<QMessageBox> box = new QMessageBox(parent);
+    auto *box = new QMessageBox(parent);
     box->setWindowTitle(QCoreApplication::applicationName());
     if (pixmap.isNull())
         box->setIcon(QMessageBox::Warning);
@@ -52,10 +52,8 @@ int FileUtils::displaySaveFileMessage(
     box->setEscapeButton(QMessageBox::Cancel);
     if (parent)
         box->setWindowModality(Qt::WindowModal);
-    const int answer = Dialogs::exec(box);
-    if (!box)
-        return QMessageBox::Cancel;
-    delete box;
+    const int answer = Dialogs::run(
+        box, [](QMessageBox &) {}, QMessageBox::Cancel);
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
         return answer;
     return QMessageBox::Cancel;

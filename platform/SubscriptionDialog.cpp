@@ -34,8 +34,7 @@ void SubscriptionDialog::showDialog(bool userRequested, QWidget *parent, bool mo
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     } else {
-        SubscriptionDialog dialog(parent);
-        Dialogs::exec(&dialog);
+        Dialogs::run(new SubscriptionDialog(parent));
     }
     settings.setValue(QLatin1String(kAnsweredKey), true);
 }

@@ -107,10 +107,7 @@ int main(int argc, char *argv[])
         return failWith(QStringLiteral("give one output file (see --help)"));
     const QString output = parser.positionalArguments().first();
 
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
+    ZoruvorType type = ZoruvorUtils::defaultZoruvorType();
     Position position = ZoruvorUtils::defaultPosition(type);
     Gradient gradient = ZoruvorUtils::defaultGradient();
     QColor background(Qt::black);

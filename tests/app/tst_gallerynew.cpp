@@ -100,10 +100,7 @@ private slots:
 
     void init()
     {
-        store()->setConfirmUnsavedChanges(false);
-        store()->setShowTemplateChooserOnNew(false);
-        store()->setValue(QStringLiteral("ShowTutorial"), false);
-        ZoruvorSettings::s_isFirst = false;
+        quietNewWindows();
 
         server = std::make_unique<GalleryServer>();
         QVERIFY(server->listen());
@@ -124,10 +121,7 @@ private slots:
 
     void cleanup()
     {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         server.reset();
     }
 

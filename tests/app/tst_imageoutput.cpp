@@ -3,6 +3,7 @@
 #include "engine/ZoruvorModel.h"
 #include "platform/Dialogs.h"
 #include "support/OutputTestEnvironment.h"
+#include "tests/support/NewDocument.h"
 
 #include "ui_ImageExportDialog.h"
 
@@ -195,14 +196,7 @@ void TestImageOutput::makeWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(400, 300);
     model = new ZoruvorModel(window);
-    ZoruvorType type;
-    type.integerExponent = 2;
-    model->setZoruvorType(type);
-    model->setDefaultPosition();
-    model->loadDefaultColorSettings();
-    model->loadDefaultGeneratorSettings();
-    model->loadDefaultViewSettings();
-    model->loadDefaultImageBackground();
+    loadNewDocument(*model);
     output = new ImageOutput(window, model, [] { return testPicture(); });
     window->show();
 }

@@ -34,9 +34,7 @@ struct MainView
         model->renderer()->setView(view);
         view->resize(ViewWidth, ViewHeight);
         view->show();
-        ZoruvorType mandelbrot;
-        mandelbrot.integerExponent = 2;
-        model->setZoruvorType(mandelbrot);
+        model->setZoruvorType(ZoruvorUtils::defaultZoruvorType());
         model->setDefaultPosition();
         model->setColorSettings(
             ZoruvorUtils::defaultGradient(), Qt::black, ZoruvorUtils::defaultColorMapping());

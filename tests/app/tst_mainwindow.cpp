@@ -42,6 +42,7 @@
 
 namespace {
 using WindowTest::app;
+using WindowTest::closeAllWindows;
 using WindowTest::openWindow;
 using WindowTest::store;
 const char *const kGeometryKey = "Window/Geometry";
@@ -126,10 +127,7 @@ private slots:
 
     void cleanup()
     {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         // Leave the application's full-screen state as a new start has it.
         if (menuBar()->isFullScreen())
             menuBar()->setFullScreen(false);

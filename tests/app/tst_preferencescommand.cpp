@@ -67,21 +67,12 @@ class TestPreferencesCommand : public QObject
 private slots:
     void init()
     {
-        store()->setConfirmUnsavedChanges(false);
-        store()->setShowTemplateChooserOnNew(false);
-        store()->setValue(QStringLiteral("ShowTutorial"), false);
+        quietNewWindows();
         store()->setZoruvorSize(QSize(800, 600));
         store()->setBackgroundColor(Qt::black);
-        ZoruvorSettings::s_isFirst = false;
     }
 
-    void cleanup()
-    {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { closeAllWindows(); }
 
     void menuCommandOpensThePreferences()
     {

@@ -21,7 +21,9 @@
 
 namespace {
 using WindowTest::app;
+using WindowTest::closeAllWindows;
 using WindowTest::openWindow;
+using WindowTest::quietNewWindows;
 
 qint32 versionOf(const QByteArray &document)
 {
@@ -38,22 +40,9 @@ class TestShareImage : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        ZoruvorSettings *store = app()->settingsStore.get();
-        store->setConfirmUnsavedChanges(false);
-        store->setShowTemplateChooserOnNew(false);
-        store->setValue(QStringLiteral("ShowTutorial"), false);
-        ZoruvorSettings::s_isFirst = false;
-    }
+    void init() { quietNewWindows(); }
 
-    void cleanup()
-    {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { closeAllWindows(); }
 
     void shareRunsTheWizardOverTheWindow()
     {

@@ -48,13 +48,7 @@ class TestStyledLook : public QObject
 private slots:
     void init() { WindowTest::store()->setValue(QStringLiteral("ShowTutorial"), false); }
 
-    void cleanup()
-    {
-        const QList<orq::QtMainWindow *> windows = WindowTest::app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { WindowTest::closeAllWindows(); }
 
     void inspectorPagesAreDark_data()
     {

@@ -28,7 +28,9 @@
 
 namespace {
 using WindowTest::app;
+using WindowTest::closeAllWindows;
 using WindowTest::openWindow;
+using WindowTest::quietNewWindows;
 using WindowTest::store;
 
 // Answers questions in turn (then cancels), file dialogs from a list, and
@@ -113,19 +115,13 @@ private:
 private slots:
     void init()
     {
-        store()->setConfirmUnsavedChanges(false);
-        store()->setShowTemplateChooserOnNew(false);
-        store()->setValue(QStringLiteral("ShowTutorial"), false);
-        ZoruvorSettings::s_isFirst = false;
+        quietNewWindows();
         dir = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup()
     {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         dir.reset();
     }
 

@@ -24,7 +24,9 @@
 
 namespace {
 using WindowTest::app;
+using WindowTest::closeAllWindows;
 using WindowTest::openWindow;
+using WindowTest::quietNewWindows;
 QAction *typeCommand()
 {
     return qobject_cast<ZoruvorMenuBar *>(ulk::MenuBar::sharedMenuBar())
@@ -47,22 +49,9 @@ class TestZoruvorTypeCommand : public QObject
 
 private:
 private slots:
-    void init()
-    {
-        ZoruvorSettings *store = app()->settingsStore.get();
-        store->setConfirmUnsavedChanges(false);
-        store->setShowTemplateChooserOnNew(false);
-        store->setValue(QStringLiteral("ShowTutorial"), false);
-        ZoruvorSettings::s_isFirst = false;
-    }
+    void init() { quietNewWindows(); }
 
-    void cleanup()
-    {
-        const QList<orq::QtMainWindow *> windows = app()->mainWindows();
-        for (orq::QtMainWindow *window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { closeAllWindows(); }
 
     void dialogResultIsOneHistoryStep_data()
     {

@@ -14,6 +14,7 @@
 #include "engine/ZoruvorSettings.h"
 #include "engine/support/GateTask.h"
 #include "platform/Dialogs.h"
+#include "tests/support/NewDocument.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -30,10 +31,9 @@ namespace {
 Bookmark bookmark(double x, double y, double zoom, double angle = 0.0, int set = 0)
 {
     Bookmark b;
+    b.zoruvorType = ZoruvorUtils::defaultZoruvorType();
     b.zoruvorType.set = set;
     b.zoruvorType.juliaPoint = set ? QPointF(-0.8, 0.156) : QPointF();
-    b.zoruvorType.exponentMode = ZoruvorType::Integer;
-    b.zoruvorType.integerExponent = 2;
     b.position.center = QPointF(x, y);
     b.position.zoom = zoom;
     b.position.angle = angle;
@@ -143,13 +143,7 @@ void TestBookmarkDialogs::init()
     bookmarks().insert("alpha", bookmark(-0.5, 0.0, -0.45));
 
     model = std::make_unique<ZoruvorModel>();
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
-    model->setZoruvorType(type);
-    model->setDefaultPosition();
-    model->loadDefaultColorSettings();
+    loadNewDocument(*model);
     model->setNavigationEnabled(true);
 }
 

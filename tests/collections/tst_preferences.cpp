@@ -13,6 +13,7 @@
 #include "platform/UpdatePreferencePage.h"
 
 #include "collections/support/PreferencesTestApplication.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,15 +29,6 @@
 using PreferencesTest::Notice;
 
 namespace {
-
-template<typename T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
 
 void click(QWidget *parent, const char *button)
 {

@@ -1,8 +1,8 @@
 #include "engine/AdaptiveSampling.h"
 #include "engine/BatchIteration.h"
 #include "engine/CalculationMethod.h"
+#include "engine/testing/ZoruvorTypeValues.h"
 #include "support/PlainIteration.h"
-#include "support/ZoruvorTypeValues.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "engine/CalculationMethod.h"
-#include "support/ZoruvorTypeValues.h"
+#include "engine/testing/ZoruvorTypeValues.h"
 
 #include <QtTest>
 

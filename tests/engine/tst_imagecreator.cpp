@@ -7,10 +7,10 @@
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
+#include "engine/testing/ViewParameters.h"
 #include "support/GateTask.h"
 #include "support/PlainIteration.h"
 #include "support/TestSemaphore.h"
-#include "support/ViewParameters.h"
 
 #include <QThread>
 #include <QtTest>

@@ -1,15 +1,11 @@
-#include "engine/Colouring.h"
-#include "engine/ImageCreator.h"
 #include "engine/PngWriter.h"
 #include "engine/TaskManager.h"
-#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorServices.h"
-#include "support/ViewParameters.h"
+#include "engine/testing/DefaultPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSemaphore>
 #include <QtTest>
 
 #include <cmath>
@@ -144,19 +140,9 @@ void TestPngWriter::noLargerThanQtsOwn()
 {
     TaskManager manager(4);
     ZoruvorServices::setTaskManager(&manager);
-    ImageCreator creator;
-    QVERIFY(creator.setResolution(QSize(960, 540)));
-    creator.setParameters(mandelbrot(), ZoruvorUtils::defaultPosition(mandelbrot()));
-    creator.setColorSettings(
-        ZoruvorUtils::defaultGradient(), Qt::black, ZoruvorUtils::defaultColorMapping());
-    creator.setGeneratorSettings(ZoruvorUtils::defaultGeneratorSettings());
-    creator.setViewSettings(ZoruvorUtils::defaultViewSettings());
-    QSemaphore done;
-    connect(&creator, &ImageCreator::completed, [&done] { done.release(); });
-    creator.start();
-    QVERIFY(done.tryAcquire(1, 60000));
-    const QImage image = creator.image();
+    const QImage image = renderDefaultPicture(QSize(960, 540), 60000);
     ZoruvorServices::setTaskManager(nullptr);
+    QVERIFY(!image.isNull());
 
     QBuffer qt;
     qt.open(QIODevice::WriteOnly);

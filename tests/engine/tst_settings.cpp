@@ -1,3 +1,4 @@
+#include "engine/ZoruvorDefaults.h"
 #include "engine/ZoruvorSettings.h"
 #include "engine/ZoruvorTypes.h"
 #include "support/FileSizeLimit.h"
@@ -47,7 +48,7 @@ QByteArray dataFile(qint32 version, const QList<QPair<QString, T>> &entries)
 Bookmark mandelbrot(double x)
 {
     Bookmark b;
-    b.zoruvorType.integerExponent = 2;
+    b.zoruvorType = ZoruvorUtils::defaultZoruvorType();
     b.position.center = QPointF(x, 0);
     b.position.zoom = -0.45;
     return b;

@@ -4,8 +4,8 @@
 #include "engine/ZoruvorCreator.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
+#include "engine/testing/ViewParameters.h"
 #include "support/FakeZoruvorView.h"
-#include "support/ViewParameters.h"
 
 #include <QtTest>
 
@@ -131,7 +131,9 @@ public:
         if (e->type() != QEvent::Type(ZoruvorCreator::UpdateEventType))
             return QObject::event(e);
         ++events;
-        news.append(creator->updateData(&data));
+        // No creator: it is being destroyed on another thread.
+        if (creator)
+            news.append(creator->updateData(&data));
         return true;
     }
 };
@@ -600,6 +602,8 @@ void TestZoruvorCreator::extremeZoomStopsQuickly()
 
     if (destroy) {
         auto done = std::make_shared<std::atomic<bool>>(false);
+        // The news still to come must not reach a creator under destruction.
+        receiver.creator = nullptr;
         std::thread closer([owned = std::move(creator), done]() mutable {
             owned.reset();
             *done = true;

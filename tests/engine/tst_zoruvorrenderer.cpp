@@ -3,8 +3,8 @@
 #include "engine/ZoruvorModel.h"
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
+#include "engine/testing/ViewParameters.h"
 #include "support/FakeZoruvorView.h"
-#include "support/ViewParameters.h"
 
 #include <QtTest>
 

@@ -14,6 +14,7 @@
 #include "galleryserver/GalleryServer.h"
 #include "platform/CredentialStore.h"
 #include "platform/Dialogs.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,12 +67,6 @@ QImage picture()
 QByteArray document()
 {
     return QByteArray("frac\x00\x00\x00\x64 document \xff\xfe body", 26);
-}
-
-template<typename T>
-T *child(QWidget *root, const char *name)
-{
-    return root->findChild<T *>(QLatin1String(name));
 }
 
 QStringList itemTexts(const QComboBox *box)

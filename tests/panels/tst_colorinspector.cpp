@@ -9,6 +9,8 @@
 #include "panels/GradientWidget.h"
 #include "panels/ShadeWidget.h"
 #include "platform/Dialogs.h"
+#include "support/InspectorDocument.h"
+#include "support/ModelTestEnvironment.h"
 #include "support/MouseEvents.h"
 
 #include <QCheckBox>
@@ -73,50 +75,21 @@ private slots:
     void presetHooks();
 
 private:
-    // A panel over a model as the main window sets them up: the model handed
-    // over first, then the document's defaults loaded.
-    struct Document
+    struct Document : InspectorDocument<ColorInspector>
     {
         Document()
-        {
-            panel.setModel(&model);
-            model.setViewMode(ZoruvorModel::StandardViewMode);
-            model.loadDefaultColorSettings();
-            model.loadDefaultGeneratorSettings();
-            model.loadDefaultViewSettings();
-            model.loadDefaultImageBackground();
-            model.loadDefaultZoruvorSize();
-            // Shown, so that the layout gives the controls their sizes.
-            panel.resize(300, 657);
-            panel.show();
-        }
-        template<typename T>
-        T *child(const char *name)
-        {
-            T *widget = panel.findChild<T *>(QLatin1String(name));
-            if (!widget)
-                qFatal("no child %s", name);
-            return widget;
-        }
-        ZoruvorModel model;
-        ColorInspector panel;
+            : InspectorDocument(QSize(300, 657))
+        { }
     };
 
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settingsFile;
-    std::unique_ptr<ZoruvorSettings> settings;
-    std::unique_ptr<TaskManager> taskManager;
+    std::unique_ptr<ModelTestEnvironment> environment;
+    ZoruvorSettings *settings = nullptr;
 };
 
 void TestColorInspector::initTestCase()
 {
-    registerDataStructures();
-    settingsFile
-        = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    settings = std::make_unique<ZoruvorSettings>(settingsFile.get());
-    taskManager = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setSettings(settings.get());
-    ZoruvorServices::setTaskManager(taskManager.get());
+    environment = std::make_unique<ModelTestEnvironment>();
+    settings = &environment->settings;
 }
 
 void TestColorInspector::init()
@@ -128,11 +101,8 @@ void TestColorInspector::init()
 
 void TestColorInspector::cleanupTestCase()
 {
-    ZoruvorServices::setTaskManager(nullptr);
-    ZoruvorServices::setSettings(nullptr);
-    taskManager.reset();
-    settings.reset();
-    settingsFile.reset();
+    settings = nullptr;
+    environment.reset();
 }
 
 void TestColorInspector::form()

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/InspectorDocument.h"
+#include "support/ModelTestEnvironment.h"
 #include "support/QuestionRecorder.h"
 
 #include <memory>
@@ -101,31 +103,11 @@ private slots:
     void store();
 
 private:
-    // A panel over a model as the main window sets them up: the model handed
-    // over first, then the document's defaults loaded.
-    struct Document
+    struct Document : InspectorDocument<ImageInspector>
     {
         Document()
-        {
-            panel.setModel(&model);
-            model.setViewMode(ZoruvorModel::StandardViewMode);
-            model.loadDefaultColorSettings();
-            model.loadDefaultGeneratorSettings();
-            model.loadDefaultViewSettings();
-            model.loadDefaultImageBackground();
-            model.loadDefaultZoruvorSize();
-            // Shown, so that the layout gives the controls their sizes.
-            panel.resize(300, 555);
-            panel.show();
-        }
-        template<typename T>
-        T *child(const char *name)
-        {
-            T *widget = panel.findChild<T *>(QLatin1String(name));
-            if (!widget)
-                qFatal("no child %s", name);
-            return widget;
-        }
+            : InspectorDocument(QSize(300, 555))
+        { }
         PhotoFormatComboBox *box() { return child<PhotoFormatComboBox>("imageFormat"); }
         QSpinBox *width() { return child<QSpinBox>("width"); }
         QSpinBox *height() { return child<QSpinBox>("height"); }
@@ -141,26 +123,17 @@ private:
             return restore;
         }
 
-        ZoruvorModel model;
-        ImageInspector panel;
         PhotoFormats formats;
     };
 
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settingsFile;
-    std::unique_ptr<ZoruvorSettings> settings;
-    std::unique_ptr<TaskManager> taskManager;
+    std::unique_ptr<ModelTestEnvironment> environment;
+    ZoruvorSettings *settings = nullptr;
 };
 
 void TestImageInspector::initTestCase()
 {
-    registerDataStructures();
-    settingsFile
-        = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
-    settings = std::make_unique<ZoruvorSettings>(settingsFile.get());
-    taskManager = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setSettings(settings.get());
-    ZoruvorServices::setTaskManager(taskManager.get());
+    environment = std::make_unique<ModelTestEnvironment>();
+    settings = &environment->settings;
 }
 
 void TestImageInspector::init()
@@ -175,11 +148,8 @@ void TestImageInspector::init()
 
 void TestImageInspector::cleanupTestCase()
 {
-    ZoruvorServices::setTaskManager(nullptr);
-    ZoruvorServices::setSettings(nullptr);
-    taskManager.reset();
-    settings.reset();
-    settingsFile.reset();
+    settings = nullptr;
+    environment.reset();
 }
 
 void TestImageInspector::form()

@@ -11,7 +11,9 @@
 #include "panels/ParameterInspector.h"
 #include "panels/ZoruvorTypeDialog.h"
 #include "platform/Dialogs.h"
+#include "support/FormInput.h"
 #include "support/ModelTestEnvironment.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -32,11 +34,8 @@ namespace {
 
 ZoruvorType mandelbrot(QPointF juliaPoint = QPointF())
 {
-    ZoruvorType type;
-    type.set = ZoruvorType::Mandelbrot;
+    ZoruvorType type = ZoruvorUtils::defaultZoruvorType();
     type.juliaPoint = juliaPoint;
-    type.exponentMode = ZoruvorType::Integer;
-    type.integerExponent = 2;
     return type;
 }
 
@@ -72,29 +71,10 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *widget = panel->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
+        return ::child<T>(panel.get(), name);
     }
     DoubleLineEdit *edit(const char *name) const { return child<DoubleLineEdit>(name); }
     QDoubleSpinBox *spin(const char *name) const { return child<QDoubleSpinBox>(name); }
-
-    static void click(QWidget *widget)
-    {
-        const bool radio = qobject_cast<QRadioButton *>(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
-            radio ? QPoint(6, widget->height() / 2) : widget->rect().center());
-    }
-
-    // Replaces the whole text of a field by typing, one key at a time.
-    static void type(QWidget *field, const QString &text)
-    {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
 
     std::unique_ptr<ModelTestEnvironment> environment;
     std::unique_ptr<ZoruvorModel> model;

@@ -9,8 +9,10 @@
 #include "panels/ClickLabel.h"
 #include "panels/DoubleLineEdit.h"
 #include "panels/ZoruvorTypeDialog.h"
+#include "support/FormInput.h"
 #include "support/ModelTestEnvironment.h"
 #include "support/MouseEvents.h"
+#include "tests/support/ChildWidgets.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,37 +96,9 @@ class TestZoruvorTypeDialog : public QObject
     Q_OBJECT
 
 private:
-    template<typename T>
-    static T *child(QWidget *dialog, const char *name)
-    {
-        T *widget = dialog->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-
     static ZoruvorRenderer *preview(QWidget *dialog)
     {
         return dialog->findChild<ZoruvorRenderer *>();
-    }
-
-    // On the indicator of a radio button or check box, whose text may end
-    // well before the widget's middle; in the middle of anything else.
-    static void click(QWidget *widget)
-    {
-        const bool indicator
-            = qobject_cast<QRadioButton *>(widget) || qobject_cast<QCheckBox *>(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
-            indicator ? QPoint(6, widget->height() / 2) : widget->rect().center());
-    }
-
-    // Replaces the whole text of a field by typing, one key at a time.
-    static void type(QWidget *field, const QString &text)
-    {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
     }
 
     std::unique_ptr<ModelTestEnvironment> environment;

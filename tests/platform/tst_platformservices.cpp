@@ -121,6 +121,40 @@ private slots:
         QVERIFY(!window);
     }
 
+    // A dialog run on the heap is read and deleted after it ran; one that
+    // went with its window meanwhile is neither read nor deleted again.
+    void heapDialogsAreReadAndDeleted_data()
+    {
+        QTest::addColumn<bool>("windowGoes");
+        QTest::newRow("window stays") << false;
+        QTest::newRow("window goes") << true;
+    }
+    void heapDialogsAreReadAndDeleted()
+    {
+        QFETCH(bool, windowGoes);
+        QPointer<QWidget> window = new QWidget;
+        QPointer<QDialog> shown;
+        ulk::ScopedDialogAnswers answers([&](QDialog *dialog) {
+            shown = dialog;
+            if (windowGoes)
+                delete window;
+            return int(QDialog::Accepted);
+        });
+        auto *dialog = new QDialog(window);
+        dialog->setWindowTitle("named");
+        QString title;
+        const int result = ulk::Dialogs::run(
+            dialog, [&title](QDialog &ran) { title = ran.windowTitle(); }, 7);
+        QVERIFY(!shown);
+        QCOMPARE(result, windowGoes ? 7 : int(QDialog::Accepted));
+        QCOMPARE(title, windowGoes ? QString() : QString("named"));
+        QCOMPARE(window.isNull(), windowGoes);
+        // Without a reader; a window that went leaves the dialog parentless.
+        QCOMPARE(ulk::Dialogs::run(new QDialog(window)), int(QDialog::Accepted));
+        QVERIFY(!shown);
+        delete window;
+    }
+
     void languageCodes_data()
     {
         QTest::addColumn<QString>("code");

@@ -11,6 +11,7 @@
 #include "engine/ZoruvorTypes.h"
 #include "platform/Dialogs.h"
 #include "platform/EulaDialog.h"
+#include "platform/QtMainWindow.h"
 
 #include <QtTest>
 
@@ -26,6 +27,25 @@ inline Application *app()
 inline ZoruvorSettings *store()
 {
     return app()->settingsStore.get();
+}
+
+// Settings under which a new window asks nothing: no question about unsaved
+// changes, no template chooser, no tutorial, not a first start.
+inline void quietNewWindows()
+{
+    store()->setConfirmUnsavedChanges(false);
+    store()->setShowTemplateChooserOnNew(false);
+    store()->setValue(QStringLiteral("ShowTutorial"), false);
+    ZoruvorSettings::s_isFirst = false;
+}
+
+// Deletes every main window and what they left for deferred deletion.
+inline void closeAllWindows()
+{
+    const QList<orq::QtMainWindow *> windows = app()->mainWindows();
+    for (orq::QtMainWindow *window : windows)
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A new document window, shown and active; with waitForPicture, also with

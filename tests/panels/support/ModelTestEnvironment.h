@@ -6,6 +6,7 @@
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
 #include "engine/ZoruvorTypes.h"
+#include "tests/support/NewDocument.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,16 +40,7 @@ public:
     static std::unique_ptr<ZoruvorModel> newDocument()
     {
         auto model = std::make_unique<ZoruvorModel>();
-        ZoruvorType type;
-        type.set = ZoruvorType::Mandelbrot;
-        type.exponentMode = ZoruvorType::Integer;
-        type.integerExponent = 2;
-        model->setZoruvorType(type);
-        model->setDefaultPosition();
-        model->loadDefaultColorSettings();
-        model->loadDefaultGeneratorSettings();
-        model->loadDefaultViewSettings();
-        model->loadDefaultImageBackground();
+        loadNewDocument(*model);
         model->setNavigationEnabled(true);
         return model;
     }

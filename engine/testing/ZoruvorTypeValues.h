@@ -5,7 +5,7 @@
 
 #include <QPointF>
 
-// A fractal type with every field given; shared with the benchmarks.
+// A fractal type with every field given, for the tests and the benchmarks.
 inline ZoruvorType makeType(int set, int mode, int integerExponent, double realExponent,
     int formula, QPointF juliaPoint = QPointF())
 {

@@ -5,7 +5,7 @@
 
 #include <QPointF>
 
-// The fractal type and framing of a view, shared with the benchmarks.
+// The fractal type and framing of a view, for the tests and the benchmarks.
 
 // An integer-exponent Mandelbrot type whose real exponent matches, so a
 // switch to the real mode keeps the power.
