@@ -260,13 +260,13 @@ QString ZoruvorSettings::unreadDataFilesMessage() const
         parts << text;
     };
     describe(m_bookmarksUnread, m_bookmarksUnopened, BookmarksFile, m_bookmarkProblem,
-        "Changes to the bookmarks made in this session will not be kept.",
-        "It is left as it is; if you change the bookmarks in this session, "
-        "the changed bookmarks replace it.");
+        QT_TR_NOOP("Changes to the bookmarks made in this session will not be kept."),
+        QT_TR_NOOP("It is left as it is; if you change the bookmarks in this session, "
+                   "the changed bookmarks replace it."));
     describe(m_presetsUnread, m_presetsUnopened, PresetsFile, m_presetProblem,
-        "Changes to your colour presets made in this session will not be kept.",
-        "It is left as it is; if you change your colour presets in this session, "
-        "the changed presets replace it.");
+        QT_TR_NOOP("Changes to your colour presets made in this session will not be kept."),
+        QT_TR_NOOP("It is left as it is; if you change your colour presets in this session, "
+                   "the changed presets replace it."));
     return parts.join(QStringLiteral("\n\n"));
 }
 

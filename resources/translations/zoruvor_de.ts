@@ -19,6 +19,18 @@
         <source>No web browser could be started to show the help. You can read it at %1</source>
         <translation>Es konnte kein Webbrowser gestartet werden, um die Hilfe anzuzeigen. Sie finden sie unter %1</translation>
     </message>
+    <message>
+        <source>Bookmarks and Presets</source>
+        <translation>Lesezeichen und Vorlagen</translation>
+    </message>
+    <message>
+        <source>The bookmarks and colour presets could not be saved; the files keep what they held before.
+
+%1</source>
+        <translation>Die Lesezeichen und Farbvorlagen konnten nicht gespeichert werden; die Dateien behalten ihren bisherigen Inhalt.
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>BookmarkListView</name>
@@ -549,6 +561,10 @@
     <message>
         <source>The picture is damaged: %1</source>
         <translation>Das Bild ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>The picture declares a size that is too large.</source>
+        <translation>Das Bild gibt eine zu große Größe an.</translation>
     </message>
 </context>
 <context>
@@ -1502,6 +1518,33 @@
         <source>The document's image size %1 x %2 is out of range.</source>
         <translation>Die Bildgröße %1 x %2 des Dokuments liegt außerhalb des zulässigen Bereichs.</translation>
     </message>
+    <message>
+        <source>The document has the format version %1, which this version of the program cannot read.</source>
+        <translation>Das Dokument hat die Formatversion %1, die diese Version des Programms nicht lesen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>ZoruvorSettings</name>
+    <message>
+        <source>The file “%1” could not be read (%2).</source>
+        <translation>Die Datei „%1“ konnte nicht gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>Changes to the bookmarks made in this session will not be kept.</source>
+        <translation>Änderungen an den Lesezeichen in dieser Sitzung werden nicht behalten.</translation>
+    </message>
+    <message>
+        <source>It is left as it is; if you change the bookmarks in this session, the changed bookmarks replace it.</source>
+        <translation>Sie bleibt, wie sie ist; wenn Sie die Lesezeichen in dieser Sitzung ändern, ersetzen die geänderten Lesezeichen sie.</translation>
+    </message>
+    <message>
+        <source>Changes to your colour presets made in this session will not be kept.</source>
+        <translation>Änderungen an Ihren Farbvorlagen in dieser Sitzung werden nicht behalten.</translation>
+    </message>
+    <message>
+        <source>It is left as it is; if you change your colour presets in this session, the changed presets replace it.</source>
+        <translation>Sie bleibt, wie sie ist; wenn Sie Ihre Farbvorlagen in dieser Sitzung ändern, ersetzen die geänderten Vorlagen sie.</translation>
+    </message>
 </context>
 <context>
     <name>ZoruvorTypeDialog</name>
@@ -1567,6 +1610,14 @@
     <message>
         <source>You are using %1 %2. New versions are announced on the vornik web site.</source>
         <translation>Sie verwenden %1 %2. Neue Versionen werden auf der Website von vornik angekündigt.</translation>
+    </message>
+    <message>
+        <source>Too Many Documents</source>
+        <translation>Zu viele Dokumente</translation>
+    </message>
+    <message>
+        <source>%1 documents were asked to be opened at once; the first %2 were opened. These %3 were not opened: %4</source>
+        <translation>Es sollten %1 Dokumente auf einmal geöffnet werden; die ersten %2 wurden geöffnet. Diese %3 wurden nicht geöffnet: %4</translation>
     </message>
 </context>
 <context>
