@@ -1,9 +1,6 @@
 #include "gallery/GalleryAlbumModel.h"
 
-#include "gallery/BoundedReplyBody.h"
 #include "gallery/GalleryApi.h"
-#include "platform/NetworkReplyTimeout.h"
-#include "platform/NetworkTimeouts.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,45 +19,10 @@ GalleryAlbumModel::~GalleryAlbumModel()
     delete m_manager;
 }
 
-void GalleryAlbumModel::setServiceUrl(const QUrl &url)
-{
-    m_serviceUrl = url;
-}
-
-void GalleryAlbumModel::setServiceUrl(const QString &url)
-{
-    setServiceUrl(QUrl(url));
-}
-
-void GalleryAlbumModel::setCategory(const QString &category)
-{
-    m_category = category;
-}
-
-void GalleryAlbumModel::setUserName(const QString &userName)
-{
-    m_userName = userName;
-}
-
-void GalleryAlbumModel::setPassword(const QString &password)
-{
-    m_password = password;
-}
-
 void GalleryAlbumModel::loadAlbums()
 {
-    QPointer<QNetworkReply> previous = m_current;
-    m_current = GalleryApi::post(m_manager, m_serviceUrl,
-        GalleryApi::categoryListBody(m_userName, m_password, m_category),
-        ulk::FormHeaders::ContentTypeOnly);
-    if (m_current) {
-        new BoundedReplyBody(m_current, NetworkTimeouts::MaxXmlReplyBytes);
-        new ulk::NetworkReplyTimeout(m_current, NetworkTimeouts::BrowserReplyMs);
-    }
-    // Its answer would no longer be wanted; finished() drops it.
-    if (previous)
-        previous->abort();
-    if (!m_current) {
+    if (!m_request.post(m_manager,
+            GalleryApi::categoryListBody(m_request.userName(), m_request.password(), m_category))) {
         // No address to send to: an empty tree, as for a failed reply.
         clear();
         emit loadFinished();
@@ -69,16 +31,11 @@ void GalleryAlbumModel::loadAlbums()
 
 void GalleryAlbumModel::finished(QNetworkReply *reply)
 {
-    if (!reply)
+    QByteArray body;
+    if (!m_request.finish(reply, &body))
         return;
-    reply->deleteLater();
-    if (reply != m_current)
-        return;
-    m_current = nullptr;
 
     clear();
-    BoundedReplyBody *collector = BoundedReplyBody::of(reply);
-    const QByteArray body = collector ? collector->take() : QByteArray();
     const QVector<GalleryApi::GalleryCategory> categories = GalleryApi::readCategories(body);
     for (const GalleryApi::GalleryCategory &category : categories) {
         auto *categoryItem = new QStandardItem(category.name);

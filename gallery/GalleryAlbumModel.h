@@ -1,7 +1,8 @@
 #ifndef GALLERYALBUMMODEL_H
 #define GALLERYALBUMMODEL_H
 
-#include <QPointer>
+#include "gallery/LatestRequest.h"
+
 #include <QStandardItemModel>
 #include <QString>
 #include <QUrl>
@@ -24,19 +25,19 @@ public:
     explicit GalleryAlbumModel(QObject *parent = nullptr);
     ~GalleryAlbumModel() override;
 
-    void setServiceUrl(const QUrl &url);
-    void setServiceUrl(const QString &url);
-    QUrl serviceUrl() const { return m_serviceUrl; }
-    void setCategory(const QString &category);
+    void setServiceUrl(const QUrl &url) { m_request.setServiceUrl(url); }
+    void setServiceUrl(const QString &url) { m_request.setServiceUrl(QUrl(url)); }
+    QUrl serviceUrl() const { return m_request.serviceUrl(); }
+    void setCategory(const QString &category) { m_category = category; }
     QString category() const { return m_category; }
     // Sent only while the user name is not empty.
-    void setUserName(const QString &userName);
-    void setPassword(const QString &password);
+    void setUserName(const QString &userName) { m_request.setUserName(userName); }
+    void setPassword(const QString &password) { m_request.setPassword(password); }
 
     // Sends the category-list request; a request still running is given up.
     void loadAlbums();
     // Whether a request is running.
-    bool isLoading() const { return !m_current.isNull(); }
+    bool isLoading() const { return m_request.isLoading(); }
 
 public slots:
     void finished(QNetworkReply *reply);
@@ -45,12 +46,9 @@ signals:
     void loadFinished();
 
 private:
-    QUrl m_serviceUrl;
     QString m_category = QStringLiteral("0");
-    QString m_userName;
-    QString m_password;
+    LatestRequest m_request;
     QNetworkAccessManager *m_manager;
-    QPointer<QNetworkReply> m_current;
 };
 
 #endif // GALLERYALBUMMODEL_H

@@ -1,10 +1,7 @@
 #include "gallery/GalleryItemModel.h"
 
-#include "gallery/BoundedReplyBody.h"
 #include "gallery/GalleryApi.h"
 #include "gallery/ObjectLoader.h"
-#include "platform/NetworkReplyTimeout.h"
-#include "platform/NetworkTimeouts.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,6 +13,7 @@ const char *const kPictureListReply = "pictureListReply";
 
 GalleryItemModel::GalleryItemModel(QObject *parent)
     : ListDataModel<QObject>(parent)
+    , m_request(kPictureListReply)
     , m_manager(new QNetworkAccessManager(this))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &GalleryItemModel::finished);
@@ -30,31 +28,6 @@ GalleryItemModel::~GalleryItemModel()
     delete m_manager;
 }
 
-void GalleryItemModel::setServiceUrl(const QUrl &url)
-{
-    m_serviceUrl = url;
-}
-
-void GalleryItemModel::setServiceUrl(const QString &url)
-{
-    setServiceUrl(QUrl(url));
-}
-
-void GalleryItemModel::setAlbum(const QString &album)
-{
-    m_album = album;
-}
-
-void GalleryItemModel::setUserName(const QString &userName)
-{
-    m_userName = userName;
-}
-
-void GalleryItemModel::setPassword(const QString &password)
-{
-    m_password = password;
-}
-
 ObjectLoader *GalleryItemModel::loaderForRow(int row) const
 {
     return qobject_cast<ObjectLoader *>(objectForRow(row));
@@ -62,19 +35,9 @@ ObjectLoader *GalleryItemModel::loaderForRow(int row) const
 
 void GalleryItemModel::loadItems()
 {
-    QPointer<QNetworkReply> previous = m_current;
-    m_current = GalleryApi::post(m_manager, m_serviceUrl,
-        GalleryApi::pictureListBody(m_userName, m_password, m_album),
-        ulk::FormHeaders::ContentTypeOnly);
-    if (m_current) {
-        m_current->setProperty(kPictureListReply, true);
-        new BoundedReplyBody(m_current, NetworkTimeouts::MaxXmlReplyBytes);
-        new ulk::NetworkReplyTimeout(m_current, NetworkTimeouts::BrowserReplyMs);
-    }
     // The pictures of an album no longer chosen are not wanted any more.
-    if (previous)
-        previous->abort();
-    if (!m_current) {
+    if (!m_request.post(m_manager,
+            GalleryApi::pictureListBody(m_request.userName(), m_request.password(), m_album))) {
         clear();
         emit loadFinished();
     }
@@ -84,16 +47,11 @@ void GalleryItemModel::finished(QNetworkReply *reply)
 {
     // The manager reports the thumbnails' replies too; their loaders read
     // and dispose of them.
-    if (!reply || !reply->property(kPictureListReply).toBool())
+    QByteArray body;
+    if (!m_request.finish(reply, &body))
         return;
-    reply->deleteLater();
-    if (reply != m_current)
-        return;
-    m_current = nullptr;
 
     clear();
-    BoundedReplyBody *collector = BoundedReplyBody::of(reply);
-    const QByteArray body = collector ? collector->take() : QByteArray();
     const QVector<GalleryApi::GalleryPicture> pictures = GalleryApi::readPictures(body);
     for (const GalleryApi::GalleryPicture &picture : pictures) {
         if (picture.original.trimmed().isEmpty())
@@ -101,7 +59,7 @@ void GalleryItemModel::finished(QNetworkReply *reply)
         // Resolved against the endpoint; an address that is not http or
         // https stays as it is and its loader refuses it.
         const QString path = picture.thumbnailPath();
-        const QUrl address = GalleryApi::downloadUrl(m_serviceUrl, path);
+        const QUrl address = GalleryApi::downloadUrl(m_request.serviceUrl(), path);
         auto *loader = new ObjectLoader(address.isValid() ? address.toString() : path);
         loader->setNetworkAccessManager(m_manager);
         loader->setProperty("imageId", picture.id);

@@ -1,9 +1,9 @@
 #ifndef GALLERYITEMMODEL_H
 #define GALLERYITEMMODEL_H
 
+#include "gallery/LatestRequest.h"
 #include "gallery/ListDataModel.h"
 
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -23,18 +23,18 @@ public:
     explicit GalleryItemModel(QObject *parent = nullptr);
     ~GalleryItemModel() override;
 
-    void setServiceUrl(const QUrl &url);
-    void setServiceUrl(const QString &url);
-    QUrl serviceUrl() const { return m_serviceUrl; }
-    void setAlbum(const QString &album);
+    void setServiceUrl(const QUrl &url) { m_request.setServiceUrl(url); }
+    void setServiceUrl(const QString &url) { m_request.setServiceUrl(QUrl(url)); }
+    QUrl serviceUrl() const { return m_request.serviceUrl(); }
+    void setAlbum(const QString &album) { m_album = album; }
     QString album() const { return m_album; }
     // Sent only while the user name is not empty.
-    void setUserName(const QString &userName);
-    void setPassword(const QString &password);
+    void setUserName(const QString &userName) { m_request.setUserName(userName); }
+    void setPassword(const QString &password) { m_request.setPassword(password); }
 
     // Sends the picture-list request; a request still running is given up.
     void loadItems();
-    bool isLoading() const { return !m_current.isNull(); }
+    bool isLoading() const { return m_request.isLoading(); }
 
     ObjectLoader *loaderForRow(int row) const;
     QNetworkAccessManager *networkAccessManager() const { return m_manager; }
@@ -47,12 +47,9 @@ signals:
     void loadFinished();
 
 private:
-    QUrl m_serviceUrl;
     QString m_album = QStringLiteral("0");
-    QString m_userName;
-    QString m_password;
+    LatestRequest m_request;
     QNetworkAccessManager *m_manager;
-    QPointer<QNetworkReply> m_current;
 };
 
 #endif // GALLERYITEMMODEL_H

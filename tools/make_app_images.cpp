@@ -7,36 +7,20 @@
 //
 // Usage: make_app_images <resources folder>
 
+#include "ToolSupport.h"
+
 #include <QColor>
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
 #include <complex>
-#include <cstdio>
+
+using namespace ToolSupport;
 
 namespace {
-
-bool save(const QImage &image, const QString &path, int quality = -1)
-{
-    if (!image.save(path, nullptr, quality)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-QImage blank(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // A filled triangle pointing in direction (0 up, 1 right, 2 down, 3 left).
 QImage arrow(int size, int direction, const QColor &color)
@@ -294,45 +278,40 @@ QImage arrowKeys()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_app_images <resources folder>\n");
-        return 2;
-    }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *sub : {"styles/images", "tutorial", "productinfo"})
-        root.mkpath(QString::fromLatin1(sub));
-    const QString styles = root.filePath(QStringLiteral("styles/images/"));
-    const QString tutorial = root.filePath(QStringLiteral("tutorial/"));
-    const QColor light("#dedede");
+    return run(argc, argv, [](const QDir &root) {
+        makeFolders(root, {"styles/images", "tutorial", "productinfo"});
+        const QString styles = root.filePath(QStringLiteral("styles/images/"));
+        const QString tutorial = root.filePath(QStringLiteral("tutorial/"));
+        const QColor light("#dedede");
 
-    bool ok = true;
-    ok &= save(arrow(7, 0, light), styles + "spin_up_arrow.png");
-    ok &= save(arrow(7, 2, light), styles + "spin_down_arrow.png");
-    ok &= save(arrow(8, 0, light), styles + "scroll_up_arrow.png");
-    ok &= save(arrow(8, 2, light), styles + "scroll_down_arrow.png");
-    ok &= save(arrow(8, 3, light), styles + "scroll_left_arrow.png");
-    ok &= save(arrow(8, 1, light), styles + "scroll_right_arrow.png");
-    ok &= save(arrow(10, 2, light), styles + "popup_arrow.png");
-    ok &= save(checkmark(12), styles + "checkmark.png");
-    ok &= save(itemFrame(false), styles + "image_background_osx.png");
-    ok &= save(itemFrame(true), styles + "image_background_selected_osx.png");
-    ok &= save(dockButton(true), styles + "dock_close.png");
-    ok &= save(dockButton(false), styles + "dock_float.png");
+        bool ok = true;
+        ok &= save(arrow(7, 0, light), styles + "spin_up_arrow.png");
+        ok &= save(arrow(7, 2, light), styles + "spin_down_arrow.png");
+        ok &= save(arrow(8, 0, light), styles + "scroll_up_arrow.png");
+        ok &= save(arrow(8, 2, light), styles + "scroll_down_arrow.png");
+        ok &= save(arrow(8, 3, light), styles + "scroll_left_arrow.png");
+        ok &= save(arrow(8, 1, light), styles + "scroll_right_arrow.png");
+        ok &= save(arrow(10, 2, light), styles + "popup_arrow.png");
+        ok &= save(checkmark(12), styles + "checkmark.png");
+        ok &= save(itemFrame(false), styles + "image_background_osx.png");
+        ok &= save(itemFrame(true), styles + "image_background_selected_osx.png");
+        ok &= save(dockButton(true), styles + "dock_close.png");
+        ok &= save(dockButton(false), styles + "dock_float.png");
 
-    ok &= save(fractalsStrip(), tutorial + "fractals.png");
-    ok &= save(mouse(0), tutorial + "mouse_left.png");
-    ok &= save(mouse(1), tutorial + "mouse_middle.png");
-    ok &= save(mouse(2), tutorial + "mouse_right.png");
-    ok &= save(mouse(3), tutorial + "mouse_wheel.png");
-    ok &= save(key(QStringLiteral("Ctrl"), 52), tutorial + "key_ctrl.png");
-    ok &= save(key(QStringLiteral("Shift"), 60), tutorial + "key_shift.png");
-    ok &= save(key(QStringLiteral("Home"), 60), tutorial + "key_home.png");
-    ok &= save(key(QStringLiteral("+")), tutorial + "key_plus.png");
-    ok &= save(key(QStringLiteral("-")), tutorial + "key_minus.png");
-    ok &= save(arrowKeys(), tutorial + "arrow_keys.png");
+        ok &= save(fractalsStrip(), tutorial + "fractals.png");
+        ok &= save(mouse(0), tutorial + "mouse_left.png");
+        ok &= save(mouse(1), tutorial + "mouse_middle.png");
+        ok &= save(mouse(2), tutorial + "mouse_right.png");
+        ok &= save(mouse(3), tutorial + "mouse_wheel.png");
+        ok &= save(key(QStringLiteral("Ctrl"), 52), tutorial + "key_ctrl.png");
+        ok &= save(key(QStringLiteral("Shift"), 60), tutorial + "key_shift.png");
+        ok &= save(key(QStringLiteral("Home"), 60), tutorial + "key_home.png");
+        ok &= save(key(QStringLiteral("+")), tutorial + "key_plus.png");
+        ok &= save(key(QStringLiteral("-")), tutorial + "key_minus.png");
+        ok &= save(arrowKeys(), tutorial + "arrow_keys.png");
 
-    ok &= save(aboutPicture(), root.filePath(QStringLiteral("productinfo/spiralum_about.jpg")), 90);
-    return ok ? 0 : 1;
+        ok &= save(
+            aboutPicture(), root.filePath(QStringLiteral("productinfo/spiralum_about.jpg")), 90);
+        return ok;
+    });
 }

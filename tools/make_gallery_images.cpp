@@ -5,34 +5,24 @@
 //
 // Usage: make_gallery_images <resources folder>
 
+#include "ToolSupport.h"
+
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <cmath>
-#include <cstdio>
+
+using namespace ToolSupport;
 
 namespace {
-
-bool save(const QImage &image, const QString &path)
-{
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
 
 // A round badge with a white mark: a tick for success, a cross for failure.
 QImage badge(bool success)
 {
     const int size = 32;
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fill = success ? QColor("#3c9a3c") : QColor("#c8302c");
@@ -91,18 +81,12 @@ QImage preview()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_gallery_images <resources folder>\n");
-        return 2;
-    }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *sub : {"gallery", "productinfo"})
-        root.mkpath(QString::fromLatin1(sub));
-    bool ok = true;
-    ok &= save(badge(true), root.filePath(QStringLiteral("gallery/ok.png")));
-    ok &= save(badge(false), root.filePath(QStringLiteral("gallery/error.png")));
-    ok &= save(preview(), root.filePath(QStringLiteral("productinfo/zoruvor.png")));
-    return ok ? 0 : 1;
+    return run(argc, argv, [](const QDir &root) {
+        makeFolders(root, {"gallery", "productinfo"});
+        bool ok = true;
+        ok &= save(badge(true), root.filePath(QStringLiteral("gallery/ok.png")));
+        ok &= save(badge(false), root.filePath(QStringLiteral("gallery/error.png")));
+        ok &= save(preview(), root.filePath(QStringLiteral("productinfo/zoruvor.png")));
+        return ok;
+    });
 }

@@ -6,30 +6,23 @@
 //
 // Usage: make_preference_icons <resources folder>
 
+#include "ToolSupport.h"
+
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
+
+using namespace ToolSupport;
 
 namespace {
 
 // Drawn at twice the list's icon size, so that the list scales them down.
 constexpr int kSize = 64;
-
-QImage canvas()
-{
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 QLinearGradient verticalGradient(const QRectF &rect, const QColor &top, const QColor &bottom)
 {
@@ -121,49 +114,35 @@ void drawUpdate(QPainter &p)
     p.drawPath(head);
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
-        return 2;
-    }
-    QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath(QStringLiteral("preferences")))
-        return 1;
+    return run(argc, argv, [](const QDir &root) {
+        if (!makeFolders(root, {"preferences"}))
+            return false;
 
-    const struct
-    {
-        const char *name;
-        std::function<void(QPainter &)> draw;
-    } icons[] = {
-        {"general", drawGeneral},
-        {"appearance", drawAppearance},
-        {"account", drawAccount},
-        {"update", drawUpdate},
-    };
-    bool ok = true;
-    for (const auto &icon : icons) {
-        QImage image = canvas();
+        const struct
         {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            icon.draw(painter);
+            const char *name;
+            std::function<void(QPainter &)> draw;
+        } icons[] = {
+            {"general", drawGeneral},
+            {"appearance", drawAppearance},
+            {"account", drawAccount},
+            {"update", drawUpdate},
+        };
+        bool ok = true;
+        for (const auto &icon : icons) {
+            QImage image = blank(kSize, kSize);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                icon.draw(painter);
+            }
+            ok &= save(image,
+                root.filePath(QStringLiteral("preferences/%1.png").arg(QLatin1String(icon.name))));
         }
-        ok &= save(image,
-            root.filePath(QStringLiteral("preferences/%1.png").arg(QLatin1String(icon.name))));
-    }
-    return ok ? 0 : 1;
+        return ok;
+    });
 }

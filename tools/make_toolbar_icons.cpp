@@ -7,18 +7,18 @@
 //
 // Usage: make_toolbar_icons <resources folder>
 
+#include "ToolSupport.h"
+
 #include <QColor>
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
+
+using namespace ToolSupport;
 
 namespace {
 
@@ -380,8 +380,7 @@ QImage render(const Glyph &glyph, const Ink &ink, int size)
 
 QImage applicationIcon(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
@@ -397,71 +396,58 @@ QImage applicationIcon(int size)
     return image;
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
-        return 2;
-    }
-    const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *sub : {"toolbar", "icons", "icons32x32"}) {
-        if (!root.mkpath(QLatin1String(sub)))
-            return 1;
-    }
+    return run(argc, argv, [](const QDir &root) {
+        if (!makeFolders(root, {"toolbar", "icons", "icons32x32"}))
+            return false;
 
-    const struct
-    {
-        const char *name;
-        Glyph glyph;
-    } glyphs[] = {
-        {"fileNew", fileNew},
-        {"fileOpen", fileOpen},
-        {"fileSave", fileSave},
-        {"filePrint", filePrint},
-        {"copyToClipboard", copyToClipboard},
-        {"exportAsImage", exportAsImage},
-        {"gallery", gallery},
-        {"backwards", backwards},
-        {"forwards", forwards},
-        {"default_position", defaultPosition},
-        {"zoruvorType", zoruvorType},
-        {"gradientEditor", gradientEditor},
-        {"bookmarkLoad", bookmarkLoad},
-        {"bookmarkSave", bookmarkSave},
-    };
-    // Light panel: near-black glyphs with a light rim below; dark panel:
-    // light grey glyphs with a dark rim.
-    const Ink dark {QColor(0x26, 0x26, 0x26), QColor(255, 255, 255, 110), QColor(0xd4, 0xd4, 0xd4)};
-    const Ink light {QColor(0xde, 0xde, 0xde), QColor(0, 0, 0, 160), QColor(0x3a, 0x3a, 0x3a)};
+        const struct
+        {
+            const char *name;
+            Glyph glyph;
+        } glyphs[] = {
+            {"fileNew", fileNew},
+            {"fileOpen", fileOpen},
+            {"fileSave", fileSave},
+            {"filePrint", filePrint},
+            {"copyToClipboard", copyToClipboard},
+            {"exportAsImage", exportAsImage},
+            {"gallery", gallery},
+            {"backwards", backwards},
+            {"forwards", forwards},
+            {"default_position", defaultPosition},
+            {"zoruvorType", zoruvorType},
+            {"gradientEditor", gradientEditor},
+            {"bookmarkLoad", bookmarkLoad},
+            {"bookmarkSave", bookmarkSave},
+        };
+        // Light panel: near-black glyphs with a light rim below; dark panel:
+        // light grey glyphs with a dark rim.
+        const Ink dark {
+            QColor(0x26, 0x26, 0x26), QColor(255, 255, 255, 110), QColor(0xd4, 0xd4, 0xd4)};
+        const Ink light {QColor(0xde, 0xde, 0xde), QColor(0, 0, 0, 160), QColor(0x3a, 0x3a, 0x3a)};
 
-    bool ok = true;
-    for (const auto &g : glyphs) {
-        const QString name = QLatin1String(g.name);
-        ok &= save(render(g.glyph, dark, kButtonSize),
-            root.filePath(QStringLiteral("toolbar/b_%1.png").arg(name)));
-        ok &= save(render(g.glyph, light, kButtonSize),
-            root.filePath(QStringLiteral("toolbar/w_%1.png").arg(name)));
-    }
-    ok &= save(applicationIcon(72), root.filePath(QStringLiteral("icons/spiralum-72.png")));
-    ok &= save(applicationIcon(32), root.filePath(QStringLiteral("icons32x32/spiralum-32.png")));
-    // The desktop's icon theme picks one of its standard sizes.
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString folder = QStringLiteral("desktop/icons/hicolor/%1x%1/apps").arg(size);
-        root.mkpath(folder);
-        ok &= save(applicationIcon(size), root.filePath(folder + QStringLiteral("/zoruvor.png")));
-    }
-    return ok ? 0 : 1;
+        bool ok = true;
+        for (const auto &g : glyphs) {
+            const QString name = QLatin1String(g.name);
+            ok &= save(render(g.glyph, dark, kButtonSize),
+                root.filePath(QStringLiteral("toolbar/b_%1.png").arg(name)));
+            ok &= save(render(g.glyph, light, kButtonSize),
+                root.filePath(QStringLiteral("toolbar/w_%1.png").arg(name)));
+        }
+        ok &= save(applicationIcon(72), root.filePath(QStringLiteral("icons/spiralum-72.png")));
+        ok &= save(
+            applicationIcon(32), root.filePath(QStringLiteral("icons32x32/spiralum-32.png")));
+        // The desktop's icon theme picks one of its standard sizes.
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString folder = QStringLiteral("desktop/icons/hicolor/%1x%1/apps").arg(size);
+            root.mkpath(folder);
+            ok &= save(
+                applicationIcon(size), root.filePath(folder + QStringLiteral("/zoruvor.png")));
+        }
+        return ok;
+    });
 }
