@@ -1,15 +1,18 @@
 #ifndef FUZZSUPPORT_H
 #define FUZZSUPPORT_H
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMap>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
 
 // Shared by the fuzz targets: the bytes of one input, an application object
-// for the Qt classes that want one, and the check that ends a run when a
-// round trip does not hold.
+// for the Qt classes that want one, the check that ends a run when a round
+// trip does not hold, and the round trip of a keyed data file.
 namespace Fuzz {
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
@@ -26,6 +29,16 @@ inline void ensureApplication()
         new QCoreApplication(argc, argv);
 }
 
+// An input whose first byte picks what reads the rest: false when empty.
+inline bool splitSelector(const uint8_t *data, size_t size, uint8_t *selector, QByteArray *rest)
+{
+    if (size < 1)
+        return false;
+    *selector = data[0];
+    *rest = bytes(data + 1, size - 1);
+    return true;
+}
+
 [[noreturn]] inline void fail(const char *what, const char *file, int line)
 {
     std::fprintf(stderr, "%s:%d: round trip broken: %s\n", file, line, what);
@@ -39,5 +52,46 @@ inline void ensureApplication()
         if (!(condition))                                                                          \
             Fuzz::fail(#condition, __FILE__, __LINE__);                                            \
     } while (false)
+
+// The target's start-up: the application object, then setUp (a statement,
+// or nothing).
+#define FUZZ_INITIALIZE(setUp)                                                                     \
+    extern "C" int LLVMFuzzerInitialize(int *, char ***)                                           \
+    {                                                                                              \
+        Fuzz::ensureApplication();                                                                 \
+        setUp;                                                                                     \
+        return 0;                                                                                  \
+    }
+
+namespace Fuzz {
+
+// A keyed data file: what read(device, map, error) accepts is written with
+// write(map), read again and written again unchanged. inspect sees the first
+// reading; same(again, first) compares one entry read twice.
+template<typename T, typename Read, typename Write, typename Inspect, typename Same>
+void dataFileRoundTrip(const QByteArray &bytes, Read read, Write write, Inspect inspect, Same same)
+{
+    QBuffer input;
+    input.setData(bytes);
+    QMap<QString, T> first;
+    QString error;
+    if (!read(&input, &first, &error)) {
+        FUZZ_CHECK(!error.isEmpty());
+        FUZZ_CHECK(first.isEmpty());
+        return;
+    }
+    inspect(first);
+    const QByteArray written = write(first);
+    QBuffer output;
+    output.setData(written);
+    QMap<QString, T> again;
+    FUZZ_CHECK(read(&output, &again, &error));
+    FUZZ_CHECK(again.keys() == first.keys());
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it)
+        same(again.value(it.key()), it.value());
+    FUZZ_CHECK(write(again) == written);
+}
+
+} // namespace Fuzz
 
 #endif // FUZZSUPPORT_H

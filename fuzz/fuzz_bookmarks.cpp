@@ -5,36 +5,16 @@
 
 #include "engine/ZoruvorSettings.h"
 
-#include <QBuffer>
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    Fuzz::ensureApplication();
-    registerDataStructures();
-    return 0;
-}
+FUZZ_INITIALIZE(registerDataStructures())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QBuffer input;
-    input.setData(Fuzz::bytes(data, size));
-    QMap<QString, Bookmark> read;
-    QString error;
-    if (!ZoruvorSettings::readBookmarkFile(&input, &read, &error)) {
-        FUZZ_CHECK(!error.isEmpty());
-        FUZZ_CHECK(read.isEmpty());
-        return 0;
-    }
-    const QByteArray first = ZoruvorSettings::bookmarkFileData(read);
-    QBuffer output;
-    output.setData(first);
-    QMap<QString, Bookmark> again;
-    FUZZ_CHECK(ZoruvorSettings::readBookmarkFile(&output, &again));
-    FUZZ_CHECK(again.keys() == read.keys());
-    for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
-        FUZZ_CHECK(again.value(it.key()).zoruvorType == it.value().zoruvorType);
-        FUZZ_CHECK(again.value(it.key()).position == it.value().position);
-    }
-    FUZZ_CHECK(ZoruvorSettings::bookmarkFileData(again) == first);
+    Fuzz::dataFileRoundTrip<Bookmark>(
+        Fuzz::bytes(data, size), &ZoruvorSettings::readBookmarkFile,
+        &ZoruvorSettings::bookmarkFileData, [](const QMap<QString, Bookmark> &) {},
+        [](const Bookmark &again, const Bookmark &read) {
+            FUZZ_CHECK(again.zoruvorType == read.zoruvorType);
+            FUZZ_CHECK(again.position == read.position);
+        });
     return 0;
 }

@@ -27,12 +27,7 @@ bool read(ZoruvorModel &model, const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    Fuzz::ensureApplication();
-    registerDataStructures();
-    return 0;
-}
+FUZZ_INITIALIZE(registerDataStructures())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

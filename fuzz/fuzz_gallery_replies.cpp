@@ -8,6 +8,9 @@
 
 #include <QXmlStreamWriter>
 
+#include <initializer_list>
+#include <utility>
+
 using namespace GalleryApi;
 
 namespace {
@@ -23,6 +26,16 @@ void writeText(QXmlStreamWriter &xml, const QString &name, const QString &value)
             xml.writeEntityReference(QStringLiteral("#13"));
         xml.writeCharacters(parts.at(i));
     }
+    xml.writeEndElement();
+}
+
+// One record: an element holding one text element per field, in order.
+void writeRecord(QXmlStreamWriter &xml, const QString &element,
+    std::initializer_list<std::pair<const char *, QString>> fields)
+{
+    xml.writeStartElement(element);
+    for (const auto &field : fields)
+        writeText(xml, QString::fromLatin1(field.first), field.second);
     xml.writeEndElement();
 }
 
@@ -68,18 +81,13 @@ void login(const QByteArray &body)
     FUZZ_CHECK(user->properties() == users.last().properties());
     const QByteArray written = reply(QStringLiteral("cpg"), [&](QXmlStreamWriter &xml) {
         for (const GalleryUser &u : users) {
-            xml.writeStartElement(QStringLiteral("userdata"));
-            writeText(xml, "user_id", u.userId);
-            writeText(xml, "user_name", u.userName);
-            writeText(xml, "group_name", u.groupName);
-            writeText(xml, "user_group_set", u.userGroupSet);
-            writeText(xml, "has_admin_access", u.adminAccess);
-            writeText(xml, "can_send_ecards", u.sendEcards);
-            writeText(xml, "can_rate_pictures", u.ratePictures);
-            writeText(xml, "can_post_comments", u.postComments);
-            writeText(xml, "can_upload_pictures", u.uploadPictures);
-            writeText(xml, "can_create_albums", u.createAlbums);
-            xml.writeEndElement();
+            writeRecord(xml, QStringLiteral("userdata"),
+                {{"user_id", u.userId}, {"user_name", u.userName}, {"group_name", u.groupName},
+                    {"user_group_set", u.userGroupSet}, {"has_admin_access", u.adminAccess},
+                    {"can_send_ecards", u.sendEcards}, {"can_rate_pictures", u.ratePictures},
+                    {"can_post_comments", u.postComments},
+                    {"can_upload_pictures", u.uploadPictures},
+                    {"can_create_albums", u.createAlbums}});
         }
     });
     const QVector<GalleryUser> again = readLoginRecords(written);
@@ -94,8 +102,8 @@ void categories(const QByteArray &body)
     const QByteArray written = reply(QStringLiteral("cpg"), [&](QXmlStreamWriter &xml) {
         for (const GalleryCategory &c : read) {
             xml.writeStartElement(QStringLiteral("cat"));
-            writeText(xml, "name", c.name);
-            writeText(xml, "id", c.id);
+            writeText(xml, QStringLiteral("name"), c.name);
+            writeText(xml, QStringLiteral("id"), c.id);
             for (const GalleryAlbum &a : c.albums)
                 writeAlbum(xml, a);
             xml.writeEndElement();
@@ -127,22 +135,13 @@ void pictures(const QByteArray &body)
     const QByteArray written = reply(QStringLiteral("cpg"), [&](QXmlStreamWriter &xml) {
         for (const GalleryPicture &p : read) {
             FUZZ_CHECK(!p.original.isEmpty());
-            xml.writeStartElement(QStringLiteral("picture"));
-            writeText(xml, "id", p.id);
-            writeText(xml, "owner", p.owner);
-            writeText(xml, "title", p.title);
-            writeText(xml, "caption", p.caption);
-            writeText(xml, "keywords", p.keywords);
-            writeText(xml, "rating", p.rating);
-            writeText(xml, "filepath", p.filepath);
-            writeText(xml, "image", p.image);
-            writeText(xml, "imagesize", p.imagesize);
-            writeText(xml, "total_imagesize", p.totalImagesize);
-            writeText(xml, "original", p.original);
-            writeText(xml, "original_type", p.originalType);
-            writeText(xml, "url_prefix", p.urlPrefix);
-            writeText(xml, "position", p.position);
-            xml.writeEndElement();
+            writeRecord(xml, QStringLiteral("picture"),
+                {{"id", p.id}, {"owner", p.owner}, {"title", p.title}, {"caption", p.caption},
+                    {"keywords", p.keywords}, {"rating", p.rating}, {"filepath", p.filepath},
+                    {"image", p.image}, {"imagesize", p.imagesize},
+                    {"total_imagesize", p.totalImagesize}, {"original", p.original},
+                    {"original_type", p.originalType}, {"url_prefix", p.urlPrefix},
+                    {"position", p.position}});
         }
     });
     const QVector<GalleryPicture> again = readPictures(written);
@@ -180,18 +179,15 @@ void upload(const QByteArray &body)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    Fuzz::ensureApplication();
-    return 0;
-}
+FUZZ_INITIALIZE()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    uint8_t selector = 0;
+    QByteArray body;
+    if (!Fuzz::splitSelector(data, size, &selector, &body))
         return 0;
-    const QByteArray body = Fuzz::bytes(data + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (selector % 6) {
     case 0:
         login(body);
         break;

@@ -68,19 +68,15 @@ void variantRoundTrip(const QByteArray &bytes, const char *name)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    Fuzz::ensureApplication();
-    registerDataStructures();
-    return 0;
-}
+FUZZ_INITIALIZE(registerDataStructures())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 1)
+    uint8_t selector = 0;
+    QByteArray bytes;
+    if (!Fuzz::splitSelector(data, size, &selector, &bytes))
         return 0;
-    const QByteArray bytes = Fuzz::bytes(data + 1, size - 1);
-    switch (data[0] % 9) {
+    switch (selector % 9) {
     case 0:
         roundTrip<ZoruvorType>(bytes);
         break;
