@@ -41,7 +41,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "engine/support/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,10 +1,11 @@
 #include "app/Application.h"
 #include "app/DocumentCommands.h"
 #include "engine/ZoruvorModel.h"
-#include "engine/support/FileSizeLimit.h"
 #include "platform/Dialogs.h"
 #include "platform/QtMainWindow.h"
 #include "platform/QtSingleApplication.h"
+#include "support/FileSizeLimit.h"
+#include "support/JuliaType.h"
 #include "support/OutputTestEnvironment.h"
 
 #include <QBuffer>
@@ -86,15 +87,6 @@ Position somewhere()
     p.zoom = 3.25;
     p.angle = 30.0;
     return p;
-}
-
-ZoruvorType julia()
-{
-    ZoruvorType t;
-    t.set = ZoruvorType::Julia;
-    t.juliaPoint = QPointF(-0.8, 0.156);
-    t.integerExponent = 3;
-    return t;
 }
 
 QByteArray fileBytes(const QString &path)

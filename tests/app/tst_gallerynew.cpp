@@ -1,3 +1,5 @@
+#include "support/JpegBytes.h"
+#include "support/JuliaType.h"
 #include "support/WindowTestApplication.h"
 
 #include "app/CommandIds.h"
@@ -23,15 +25,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-ZoruvorType julia()
-{
-    ZoruvorType t;
-    t.set = ZoruvorType::Julia;
-    t.juliaPoint = QPointF(-0.8, 0.156);
-    t.integerExponent = 3;
-    return t;
-}
-
 QByteArray juliaDocument()
 {
     ZoruvorModel source;
@@ -44,13 +37,7 @@ QByteArray juliaDocument()
 
 QByteArray jpeg()
 {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return jpegBytes(QSize(64, 48), Qt::darkMagenta);
 }
 
 // Answers the gallery browser as a user would: waits for the album's one

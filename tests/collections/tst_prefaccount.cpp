@@ -338,12 +338,7 @@ private slots:
         QCOMPARE(GalleryLogin::userName(), QString("alice"));
     }
 
-    void deleteAccount_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("no") << int(QMessageBox::No);
-        QTest::newRow("yes") << int(QMessageBox::Yes);
-    }
+    void deleteAccount_data() { PreferencesTest::addNoYesAnswerRows(); }
 
     void deleteAccount()
     {

@@ -303,12 +303,7 @@ private slots:
         QCOMPARE(env->settings.backgroundColor(), QColor(200, 100, 50));
     }
 
-    void factoryReset_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("no") << int(QMessageBox::No);
-        QTest::newRow("yes") << int(QMessageBox::Yes);
-    }
+    void factoryReset_data() { PreferencesTest::addNoYesAnswerRows(); }
 
     void factoryReset()
     {

@@ -3,6 +3,7 @@
 #include "engine/CalculationMethod.h"
 #include "engine/testing/ZoruvorTypeValues.h"
 #include "support/PlainIteration.h"
+#include "support/SameBits.h"
 
 #include <QtTest>
 
@@ -16,13 +17,6 @@
 using namespace ZoruvorMath;
 
 namespace {
-
-bool identical(double a, double b)
-{
-    if (std::isnan(a) && std::isnan(b))
-        return true;
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 struct Point
 {

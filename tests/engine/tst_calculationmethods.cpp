@@ -1,5 +1,6 @@
 #include "engine/CalculationMethod.h"
 #include "engine/testing/ZoruvorTypeValues.h"
+#include "support/SameBits.h"
 
 #include <QtTest>
 
@@ -11,14 +12,6 @@
 using namespace ZoruvorMath;
 
 namespace {
-
-// Same bits, or both not a number.
-bool identical(double a, double b)
-{
-    if (std::isnan(a) && std::isnan(b))
-        return true;
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 QString describe(double v)
 {

@@ -4,6 +4,7 @@
 #include "galleryserver/GallerySeed.h"
 #include "galleryserver/GalleryServer.h"
 #include "galleryserver/HttpRequestReader.h"
+#include "support/JpegBytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,17 +43,6 @@ bool waitFinished(QNetworkReply *reply, int ms = 30000)
         return true;
     QSignalSpy spy(reply, &QNetworkReply::finished);
     return spy.wait(ms) || reply->isFinished();
-}
-
-QByteArray jpegBytes(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
 }
 
 QHttpPart textPart(const QByteArray &name, const QString &value)

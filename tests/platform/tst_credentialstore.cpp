@@ -4,6 +4,7 @@
 // and never a plain-file fallback.
 
 #include "platform/CredentialStore.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -84,39 +85,21 @@ class TestCredentialStore : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_session;
+    PrivateSessionBus m_session;
     QString m_busAddress;
 
 private slots:
     void initTestCase()
     {
         // A private session bus, held open until the shell's input closes.
-        const QString runSession = QStandardPaths::findExecutable("dbus-run-session");
-        if (runSession.isEmpty())
-            return;
-        m_session.start(runSession,
-            {"--", "sh", "-c", "echo \"BUS=$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"});
-        if (!m_session.waitForStarted(30000))
-            return;
-        QByteArray line;
-        while (!line.endsWith('\n') && m_session.state() == QProcess::Running) {
-            if (!m_session.canReadLine() && !m_session.waitForReadyRead(30000))
-                break;
-            line += m_session.readLine();
-        }
-        if (line.startsWith("BUS="))
-            m_busAddress = QString::fromLocal8Bit(line.mid(4).trimmed());
+        if (m_session.start(PrivateSessionBus::plainScript()))
+            m_busAddress = QString::fromLocal8Bit(m_session.address());
     }
 
     void cleanupTestCase()
     {
         ulk::CredentialStore::setInstance(nullptr);
-        if (m_session.state() == QProcess::NotRunning)
-            return;
-        m_session.closeWriteChannel();
-        if (!m_session.waitForFinished(30000))
-            m_session.kill();
-        m_session.waitForFinished(30000);
+        m_session.stop();
     }
 
     void memoryStore()

@@ -3,6 +3,7 @@
 // its keyring files in the test's temporary data folder.
 
 #include "platform/CredentialStore.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,14 +14,13 @@ class TestSecretService : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_session;
+    PrivateSessionBus m_session;
 
 private slots:
     void initTestCase()
     {
-        const QString runSession = QStandardPaths::findExecutable("dbus-run-session");
         const QString keyring = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        if (runSession.isEmpty() || keyring.isEmpty())
+        if (PrivateSessionBus::program().isEmpty() || keyring.isEmpty())
             QSKIP("dbus-run-session or gnome-keyring-daemon is not installed");
         // The shell prints the bus address once the keyring is up and then
         // holds the session open until its input closes.
@@ -29,32 +29,15 @@ private slots:
             "echo \"BUS=$DBUS_SESSION_BUS_ADDRESS\"\n"
             "exec cat >/dev/null\n")
                                    .arg(keyring);
-        m_session.setProcessChannelMode(QProcess::SeparateChannels);
-        m_session.start(runSession, {"--", "sh", "-c", script});
-        if (!m_session.waitForStarted(30000))
+        if (!m_session.start(script))
             QSKIP("dbus-run-session could not be started");
-        QByteArray line;
-        while (!line.endsWith('\n') && m_session.state() == QProcess::Running) {
-            if (!m_session.canReadLine() && !m_session.waitForReadyRead(30000))
-                break;
-            line += m_session.readLine();
-        }
-        if (!line.startsWith("BUS="))
-            QSKIP(qPrintable("no Secret Service could be started: "
-                + QString::fromLocal8Bit(m_session.readAllStandardError())));
+        if (m_session.address().isEmpty())
+            QSKIP(qPrintable("no Secret Service could be started: " + m_session.errorOutput()));
         // Before the first D-Bus call of this process.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", line.mid(4).trimmed());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_session.address());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_session.state() == QProcess::NotRunning)
-            return;
-        m_session.closeWriteChannel();
-        if (!m_session.waitForFinished(30000))
-            m_session.kill();
-        m_session.waitForFinished(30000);
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void writeReadRemove()
     {

@@ -3,7 +3,7 @@
 
 #include "platform/WholeIniFormat.h"
 
-#include "engine/support/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -87,6 +87,15 @@ inline ulk::Dialogs::ExecFunction answerWith(
     };
 }
 
+// The rows of a test run once for each answer to a yes/no question: an
+// "answer" column holding the button as int.
+inline void addNoYesAnswerRows()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("no") << int(QMessageBox::No);
+    QTest::newRow("yes") << int(QMessageBox::Yes);
+}
+
 // The framework's application object, named as the program names itself,
 // runs the test object's slots.
 template<typename Test>

@@ -5,6 +5,7 @@
 #include "engine/ZoruvorSettings.h"
 #include "galleryserver/GalleryServer.h"
 #include "platform/CredentialStore.h"
+#include "support/JpegBytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -42,13 +43,7 @@ public:
 
     static QByteArray jpeg(const QSize &size, const QColor &color = Qt::darkCyan)
     {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
+        return jpegBytes(size, color);
     }
 
     // A picture with a 256 x 192 JPEG (whose thumbnail the server makes) and
