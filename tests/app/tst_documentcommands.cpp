@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QtMainWindow.h"
 #include "platform/QtSingleApplication.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/JuliaType.h"
 #include "support/OutputTestEnvironment.h"
@@ -87,12 +88,6 @@ Position somewhere()
     p.zoom = 3.25;
     p.angle = 30.0;
     return p;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 qint32 versionOf(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 // Image files land whole or not at all: a full disk, a refused folder or a
 // cancel leave the old file as it was and say why.
 #include "app/ImageFileWriter.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -27,12 +28,6 @@ QImage noisyPicture(int width, int height)
         }
     }
     return image;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -111,7 +106,7 @@ private slots:
         }
         QCOMPARE(result, ImageFileWriter::Result::Failed);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(contents(m_old), QByteArray("the old picture"));
+        QCOMPARE(fileBytes(m_old), QByteArray("the old picture"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList {"picture.img"});
     }
 
@@ -151,7 +146,7 @@ private slots:
         QCOMPARE(ImageFileWriter::write(picture, {m_old, format}, &cancel, progress),
             ImageFileWriter::Result::Cancelled);
         QCOMPARE(reports > 0, !beforeStart);
-        QCOMPARE(contents(m_old), QByteArray("the old picture"));
+        QCOMPARE(fileBytes(m_old), QByteArray("the old picture"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList {"picture.img"});
     }
 
@@ -161,7 +156,7 @@ private slots:
         QCOMPARE(ImageFileWriter::write(QImage(), {m_old, "png"}, nullptr, {}, &error),
             ImageFileWriter::Result::Failed);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(contents(m_old), QByteArray("the old picture"));
+        QCOMPARE(fileBytes(m_old), QByteArray("the old picture"));
     }
 
 private:

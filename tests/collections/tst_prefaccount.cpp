@@ -22,15 +22,6 @@ using PreferencesTest::Notice;
 
 namespace {
 
-QUrl closedEndpoint()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/coppermine/api/index.php").arg(port));
-}
-
 class UrlRecorder : public QObject
 {
     Q_OBJECT
@@ -316,7 +307,7 @@ private slots:
         else if (script == "hang")
             server->setScript(call, ReplyScript::hanging());
         else if (script == "down")
-            store()->setValue("gallery/api_url", closedEndpoint());
+            store()->setValue("gallery/api_url", PreferencesTest::closedEndpoint());
 
         Page page;
         QTest::keyClicks(page.username, "alice");

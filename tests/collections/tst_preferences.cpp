@@ -40,16 +40,6 @@ QListWidget *list(PreferencesDialog &dialog)
     return child<QListWidget>(&dialog, "listView");
 }
 
-// An address where nothing listens: a login check there fails at once.
-QUrl closedEndpoint()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/coppermine/api/index.php").arg(port));
-}
-
 } // namespace
 
 class TestPreferences : public QObject
@@ -63,7 +53,7 @@ class TestPreferences : public QObject
     // cannot be reached.
     void makeAccountsRefuse(PreferencesDialog &dialog)
     {
-        store()->setValue("gallery/api_url", closedEndpoint());
+        store()->setValue("gallery/api_url", PreferencesTest::closedEndpoint());
         QTest::keyClicks(child<QLineEdit>(dialog.pageWidget(2), "username"), "alice");
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/WholeIniFormat.h"
 
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -24,12 +25,6 @@ void fill(QSettings &settings, int extra)
     settings.setValue("MainSettings/Window/Geometry", QByteArray("\x01\x02\x00\xff", 4));
     for (int i = 0; i < extra; ++i)
         settings.setValue(QStringLiteral("many/key%1").arg(i), QString(40, QChar('x')));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +87,16 @@ inline ulk::Dialogs::ExecFunction answerWith(
             box->standardButtons(), box->parentWidget()});
         return int(button);
     };
+}
+
+// An address where nothing listens: a login check there fails at once.
+inline QUrl closedEndpoint()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/coppermine/api/index.php").arg(port));
 }
 
 // The rows of a test run once for each answer to a yes/no question: an
