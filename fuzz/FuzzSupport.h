@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
-// Shared by the fuzz targets: the bytes of one input, an application object
-// for the Qt classes that want one, the check that ends a run when a round
-// trip does not hold, and the round trip of a keyed data file.
+// Shared by the fuzz targets: the bytes of one input and the reader its
+// first byte picks, an application object for the Qt classes that want one,
+// the check that ends a run when a round trip does not hold, and the round
+// trip of a keyed data file.
 namespace Fuzz {
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
@@ -29,14 +31,16 @@ inline void ensureApplication()
         new QCoreApplication(argc, argv);
 }
 
-// An input whose first byte picks what reads the rest: false when empty.
-inline bool splitSelector(const uint8_t *data, size_t size, uint8_t *selector, QByteArray *rest)
+using Reader = void (*)(const QByteArray &);
+
+// An input whose first byte picks which reader gets the rest; an empty one
+// reaches none.
+inline void dispatch(const uint8_t *data, size_t size, std::initializer_list<Reader> readers)
 {
-    if (size < 1)
-        return false;
-    *selector = data[0];
-    *rest = bytes(data + 1, size - 1);
-    return true;
+    if (size < 1 || readers.size() == 0)
+        return;
+    const Reader reader = *(readers.begin() + data[0] % readers.size());
+    reader(bytes(data + 1, size - 1));
 }
 
 [[noreturn]] inline void fail(const char *what, const char *file, int line)

@@ -183,29 +183,9 @@ FUZZ_INITIALIZE()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    uint8_t selector = 0;
-    QByteArray body;
-    if (!Fuzz::splitSelector(data, size, &selector, &body))
-        return 0;
-    switch (selector % 6) {
-    case 0:
-        login(body);
-        break;
-    case 1:
-        categories(body);
-        break;
-    case 2:
-        wizardAlbums(body, QStringLiteral("Fractals"));
-        break;
-    case 3:
-        pictures(body);
-        break;
-    case 4:
-        createdAlbum(body);
-        break;
-    default:
-        upload(body);
-        break;
-    }
+    Fuzz::dispatch(data, size,
+        {login, categories,
+            [](const QByteArray &body) { wizardAlbums(body, QStringLiteral("Fractals")); },
+            pictures, createdAlbum, upload});
     return 0;
 }

@@ -72,38 +72,10 @@ FUZZ_INITIALIZE(registerDataStructures())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    uint8_t selector = 0;
-    QByteArray bytes;
-    if (!Fuzz::splitSelector(data, size, &selector, &bytes))
-        return 0;
-    switch (selector % 9) {
-    case 0:
-        roundTrip<ZoruvorType>(bytes);
-        break;
-    case 1:
-        roundTrip<Position>(bytes);
-        break;
-    case 2:
-        roundTrip<Gradient>(bytes);
-        break;
-    case 3:
-        roundTrip<ColorSettings>(bytes);
-        break;
-    case 4:
-        roundTrip<CalculationSettings>(bytes);
-        break;
-    case 5:
-        roundTrip<RenderSettings>(bytes);
-        break;
-    case 6:
-        roundTrip<Bookmark>(bytes);
-        break;
-    case 7:
-        roundTrip<Preset>(bytes);
-        break;
-    default:
-        variantRoundTrip<Preset>(bytes, "Preset");
-        break;
-    }
+    Fuzz::dispatch(data, size,
+        {roundTrip<ZoruvorType>, roundTrip<Position>, roundTrip<Gradient>, roundTrip<ColorSettings>,
+            roundTrip<CalculationSettings>, roundTrip<RenderSettings>, roundTrip<Bookmark>,
+            roundTrip<Preset>,
+            [](const QByteArray &bytes) { variantRoundTrip<Preset>(bytes, "Preset"); }});
     return 0;
 }
