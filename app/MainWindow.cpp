@@ -162,7 +162,8 @@ MainWindow::MainWindow()
     propertiesScroll->setFrameShape(QFrame::NoFrame);
     propertiesScroll->setWidgetResizable(true);
     propertiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    form->vboxLayout->replaceWidget(form->propertyToolBox, propertiesScroll);
+    // The layout hands back the item it held the pages in.
+    delete form->vboxLayout->replaceWidget(form->propertyToolBox, propertiesScroll);
     propertiesScroll->setWidget(form->propertyToolBox);
     // The scroll area fills its content with the palette; the dock's own
     // background is to show through.
