@@ -1,11 +1,11 @@
 #include "app/Application.h"
 
-#include "app/AppResources.h"
 #include "app/DocumentCommands.h"
 #include "app/GalleryBrowserChooser.h"
 #include "app/I18N.h"
 #include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
+#include "app/ZoruvorResources.h"
 #include "collections/PreferencesDialog.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
@@ -41,7 +41,7 @@ const char *const kCopyrightYears = "2008-2025";
 Application::Application(int &argc, char **argv)
     : orq::QtSingleApplication(argc, argv, true, QStringLiteral("/Library/Preferences"))
 {
-    initAppResources();
+    initZoruvorResources();
     setOrganizationDomain(QStringLiteral("com.vornik"));
     QCoreApplication::setApplicationName(QStringLiteral("vornik Zoruvor"));
     QIcon icon;
