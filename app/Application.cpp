@@ -1,17 +1,14 @@
 #include "app/Application.h"
 
-#include "app/AppResources.h"
-#include "app/DocumentCommands.h"
-#include "app/GalleryBrowserChooser.h"
+#include "app/Composition.h"
 #include "app/I18N.h"
 #include "app/MainWindow.h"
 #include "app/ZoruvorMenuBar.h"
+#include "app/ZoruvorResources.h"
 #include "collections/PreferencesDialog.h"
 #include "engine/TaskManager.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
-#include "gallery/GalleryHooks.h"
-#include "gallery/UploadWizard.h"
 #include "platform/AboutDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/EulaDialog.h"
@@ -41,7 +38,7 @@ const char *const kCopyrightYears = "2008-2025";
 Application::Application(int &argc, char **argv)
     : orq::QtSingleApplication(argc, argv, true, QStringLiteral("/Library/Preferences"))
 {
-    initAppResources();
+    initZoruvorResources();
     setOrganizationDomain(QStringLiteral("com.vornik"));
     QCoreApplication::setApplicationName(QStringLiteral("vornik Zoruvor"));
     QIcon icon;
@@ -61,9 +58,6 @@ Application::Application(int &argc, char **argv)
     ulk::I18NSupport::instance()->setSystemLanguage(language);
     ulk::I18NSupport::instance()->init();
 
-    // New from Web Gallery, and New while the template chooser is on.
-    DocumentCommands::setGalleryChooser(&chooseFromGalleryBrowser);
-
     m_menuBar = std::make_unique<ZoruvorMenuBar>(nullptr);
     ulk::MenuBar::registerSharedInstance(m_menuBar.get());
 
@@ -72,8 +66,7 @@ Application::Application(int &argc, char **argv)
     taskManager = std::make_unique<TaskManager>();
     ZoruvorServices::setTaskManager(taskManager.get());
 
-    // Share Image runs the upload wizard.
-    DocumentCommands::setShareHandler(&UploadWizard::share);
+    Composition::registerHooks(this);
 
     // A second start only hands its documents over; it asks nothing. What
     // other starts hand over while the licence is asked waits for its answer.
@@ -85,7 +78,7 @@ Application::Application(int &argc, char **argv)
 
 Application::~Application()
 {
-    GalleryHooks::setShowPreferences(GalleryHooks::ShowPreferences());
+    Composition::unregisterHooks();
     // The windows' documents compute on the work queue: they go first, also
     // when the event loop never ran or was left early.
     deleteRemainingWindows();
@@ -157,11 +150,6 @@ void Application::initApplication()
         &Application::onSubscribeNewsletter);
     initServices(settingsStore->settings(), true, false);
 
-    // The gallery lies below the application: it reaches the preferences and
-    // hears of their changes through its hooks.
-    GalleryHooks::setShowPreferences([this](int page) { onShowPreferences(page); });
-    connect(this, &Application::notifyPreferencesChanged, GalleryHooks::notifier(),
-        &GalleryNotifier::preferencesChanged);
     connect(help, &ulk::HelpManager::requestCheckForUpdates, this,
         &orq::QtSingleApplication::checkForUpdates);
 

@@ -54,9 +54,9 @@ public:
     // Gives the picture the main view shows.
     using ImageSource = std::function<QImage()>;
 
-    // The web gallery registers these; until it does, New through the
-    // gallery begins a plain new document and Share Image does nothing.
-    // Each returns the function it replaces.
+    // The application registers these at start-up; until it does, New
+    // through the gallery begins a plain new document and Share Image does
+    // nothing. Each returns the function it replaces.
     static GalleryChooser setGalleryChooser(GalleryChooser chooser);
     static ShareHandler setShareHandler(ShareHandler handler);
     static bool hasGalleryChooser();

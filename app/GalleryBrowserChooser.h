@@ -5,7 +5,7 @@
 
 // New through the web gallery: runs the gallery browser modally for the
 // category, parented to the window, and reports what the user chose. The
-// application registers it with DocumentCommands::setGalleryChooser.
+// application registers it with DocumentCommands::setGalleryChooser at start-up.
 DocumentCommands::GalleryChoice chooseFromGalleryBrowser(QWidget *parent, const QString &category);
 
 #endif // GALLERYBROWSERCHOOSER_H

@@ -21,9 +21,7 @@
 #include "engine/ZoruvorRenderer.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
-#include "panels/ColorInspector.h"
 #include "panels/InspectorsContainer.h"
-#include "panels/ParameterInspector.h"
 #include "panels/ZoruvorTypeDialog.h"
 #include "platform/CocoaFullScreen.h"
 #include "platform/Dialogs.h"
@@ -99,16 +97,6 @@ MainWindow::MainWindow()
     , form(new Ui::SpiralumMainWindow)
 {
     initMainWindowResources();
-    // The type dialog's preview is an image view like the window's own.
-    ZoruvorTypeDialog::setPreviewViewFactory(
-        [](QWidget *parent, ZoruvorRenderer *renderer) { return new ImageView(parent, renderer); });
-    // The Color panel's Load... and Save... open the preset dialogs.
-    ColorInspector::openPresetDialog = &ColorPresetOpenDialog::run;
-    ColorInspector::savePresetDialog = &ColorPresetSaveDialog::run;
-    // The Parameters panel's Load... and Save... open the bookmark dialogs.
-    ParameterInspector::setBookmarkOpenDialogHook(&BookmarkOpenDialog::run);
-    ParameterInspector::setBookmarkSaveDialogHook(&BookmarkSaveDialog::run);
-
     // The form; every command comes from the shared menus or the panel,
     // so the window keeps no tool bar of its own.
     form->setupUi(this);

@@ -5,23 +5,6 @@
 
 #include "ui_StatusBarWidget.h"
 
-// The panel's pictures live in this static library; Q_INIT_RESOURCE must be
-// used outside any namespace.
-static void registerPanelResources()
-{
-    Q_INIT_RESOURCE(mainwindow);
-}
-
-void initMainWindowResources()
-{
-    static const bool registered = (registerPanelResources(), true);
-    Q_UNUSED(registered)
-}
-
-// Registered before main() as well, so that the application object finds
-// the window icons when it sets them up at start.
-static const bool s_resourcesAtStart = (initMainWindowResources(), true);
-
 StatusBarWidget::StatusBarWidget(QWidget *parent)
     : QWidget(parent)
     , form(new Ui::StatusBarWidget)

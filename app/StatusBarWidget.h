@@ -1,12 +1,17 @@
 #ifndef STATUSBARWIDGET_H
 #define STATUSBARWIDGET_H
 
+#include "app/ZoruvorResources.h"
+
 #include <QScopedPointer>
 #include <QWidget>
 
-// Registers the action panel's pictures and the window icons (app/
-// mainwindow.qrc); calling it again does no harm.
-void initMainWindowResources();
+// The action panel's pictures and the window icons are among every
+// folder's resources; calling it again does no harm.
+inline void initMainWindowResources()
+{
+    initZoruvorResources();
+}
 
 namespace Ui {
 class StatusBarWidget;

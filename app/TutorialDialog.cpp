@@ -1,6 +1,6 @@
 #include "app/TutorialDialog.h"
 
-#include "app/AppResources.h"
+#include "app/ZoruvorResources.h"
 #include "engine/ZoruvorServices.h"
 #include "engine/ZoruvorSettings.h"
 
@@ -17,7 +17,7 @@ TutorialDialog::TutorialDialog(QWidget *parent)
     : StyledDialog(parent)
     , ui(std::make_unique<Ui::TutorialDialog>())
 {
-    initAppResources();
+    initZoruvorResources();
     ui->setupUi(this);
     setProperty("styleable", true);
     setModal(true);

@@ -1,5 +1,6 @@
 #include "collections/PreferencesDialog.h"
 
+#include "collections/CollectionsResources.h"
 #include "collections/PrefAccount.h"
 #include "collections/PrefAppearance.h"
 #include "collections/PrefGeneral.h"
@@ -10,24 +11,11 @@
 #include <QListWidgetItem>
 #include <QPointer>
 
-// Q_INIT_RESOURCE must be used outside any namespace; the library is static,
-// so its page icons are registered by hand.
-static void initPreferenceResources()
-{
-    Q_INIT_RESOURCE(preferences);
-}
-
-static void registerPreferenceResources()
-{
-    static const bool registered = (initPreferenceResources(), true);
-    Q_UNUSED(registered)
-}
-
 PreferencesDialog::PreferencesDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
     , ui(new Ui_PreferencesDialog)
 {
-    registerPreferenceResources();
+    initCollectionsResources();
     // Unlike the program's other dialogs, no "styleable": the preferences
     // keep the platform's look.
     ui->setupUi(this);

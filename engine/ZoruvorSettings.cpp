@@ -1,5 +1,6 @@
 #include "engine/ZoruvorSettings.h"
 
+#include "engine/EngineResources.h"
 #include "engine/ZoruvorDocument.h"
 
 #include <QBuffer>
@@ -11,13 +12,6 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-
-// The built-in data are compiled into the engine library; a static library
-// must register them itself or the linker drops them.
-static void initEngineResources()
-{
-    Q_INIT_RESOURCE(engine_data);
-}
 
 bool ZoruvorSettings::s_isFirst = false;
 

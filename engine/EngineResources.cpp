@@ -1,17 +1,14 @@
-#include "app/AppResources.h"
+#include "engine/EngineResources.h"
 
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void registerResources()
 {
-    Q_INIT_RESOURCE(app_styles);
-    Q_INIT_RESOURCE(app_tutorial);
-    Q_INIT_RESOURCE(app_productinfo);
-    Q_INIT_RESOURCE(mainwindow);
+    Q_INIT_RESOURCE(engine_data);
 }
 
-void initAppResources()
+void initEngineResources()
 {
     static const bool registered = (registerResources(), true);
     Q_UNUSED(registered)
