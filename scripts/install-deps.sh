@@ -14,6 +14,8 @@ packages=(
   # reaches it through libsecret, which it loads at run time and does not
   # depend on (here it comes only by way of gnome-keyring's own needs)
   gnome-keyring dbus dbus-bin libsecret-1-0
+  # the formatting check
+  clang-format
   # the fuzz targets (libFuzzer) and the sanitizer runs
   clang libclang-rt-14-dev
 )
