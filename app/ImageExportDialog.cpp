@@ -73,7 +73,7 @@ void ImageExportDialog::init(
     QRadioButton *const buttons[]
         = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
     const int level = m_viewSettings.antiAliasing;
-    if (level >= None && level <= High)
+    if (level >= int(AntiAliasing::None) && level <= int(AntiAliasing::High))
         buttons[level]->setChecked(true);
 }
 
@@ -87,13 +87,13 @@ void ImageExportDialog::accept()
     storeValue(kGeneratorKey, QVariant::fromValue(m_generatorSettings));
 
     if (ui->radioAANone->isChecked())
-        m_viewSettings.antiAliasing = None;
+        m_viewSettings.antiAliasing = int(AntiAliasing::None);
     else if (ui->radioAALow->isChecked())
-        m_viewSettings.antiAliasing = Low;
+        m_viewSettings.antiAliasing = int(AntiAliasing::Low);
     else if (ui->radioAAMedium->isChecked())
-        m_viewSettings.antiAliasing = Medium;
+        m_viewSettings.antiAliasing = int(AntiAliasing::Medium);
     else if (ui->radioAAHigh->isChecked())
-        m_viewSettings.antiAliasing = High;
+        m_viewSettings.antiAliasing = int(AntiAliasing::High);
     storeValue(kViewKey, QVariant::fromValue(m_viewSettings));
 
     StyledDialog::accept();

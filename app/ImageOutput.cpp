@@ -367,7 +367,7 @@ void ImageOutput::print()
 
     const QSize paper = printer->pageLayout().fullRectPixels(printer->resolution()).size();
     RenderSettings view = ZoruvorUtils::defaultViewSettings();
-    view.antiAliasing = High;
+    view.antiAliasing = int(AntiAliasing::High);
     QImage image;
     if (render(paper, ZoruvorUtils::defaultGeneratorSettings(), view, tr("Print Progress"),
             tr("Preparing to print..."), &image)

@@ -65,9 +65,9 @@ void BM_DrawImage(benchmark::State &state, AntiAliasing level, bool mirrored)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_DrawImage, None, None, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawImage, Low, Low, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawImage, Medium, Medium, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawImage, High, High, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawImage, MediumMirroredReversed, Medium, true)
+BENCHMARK_CAPTURE(BM_DrawImage, None, AntiAliasing::None, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawImage, Low, AntiAliasing::Low, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawImage, Medium, AntiAliasing::Medium, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawImage, High, AntiAliasing::High, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawImage, MediumMirroredReversed, AntiAliasing::Medium, true)
     ->Unit(benchmark::kMillisecond);

@@ -275,8 +275,8 @@ QImage ZoruvorBookmarkModel::renderThumbnail(const Bookmark &bookmark, const uin
     if (image.isNull())
         return QImage();
     const ZoruvorUtils::ColorMapper mapper(table, table ? ColorTableSize : 0, insideColor, mapping);
-    const AntiAliasing level = AntiAliasing(
-        qBound(int(None), ZoruvorUtils::defaultViewSettings().antiAliasing, int(High)));
+    const AntiAliasing level = AntiAliasing(qBound(int(AntiAliasing::None),
+        ZoruvorUtils::defaultViewSettings().antiAliasing, int(AntiAliasing::High)));
     ZoruvorUtils::drawImage(image, &data, QRect(QPoint(0, 0), imageSize), mapper, level);
     return image;
 }

@@ -273,7 +273,7 @@ Gradient defaultGradient()
 void drawImage(QImage &image, const QPoint &to, const ZoruvorData *data, const QRect &source,
     const ColorMapper &mapper, AntiAliasing level)
 {
-    if (level < None || level > High || !data || !data->buffer)
+    if (level < AntiAliasing::None || level > AntiAliasing::High || !data || !data->buffer)
         return;
     const QImage::Format format = image.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
@@ -309,16 +309,16 @@ void drawImage(QImage &image, const QPoint &to, const ZoruvorData *data, const Q
     // the output rows whose windows contain it; without filtering only the
     // centre row is needed.
     const int lineLength = count + 2;
-    std::vector<uint> lines(level == None ? 0 : size_t(lineLength) * 3);
+    std::vector<uint> lines(level == AntiAliasing::None ? 0 : size_t(lineLength) * 3);
     auto line = [&](qint64 r) { return lines.data() + (r % 3) * lineLength; };
-    if (level != None) {
+    if (level != AntiAliasing::None) {
         mapRow(samples, lineLength, line(0), mapper);
         mapRow(samples + stride, lineLength, line(1), mapper);
     }
     for (qint64 k = k0; k < k1; ++k) {
         const qint64 r = k - k0;
         uint *out = outputRow(k);
-        if (level == None) {
+        if (level == AntiAliasing::None) {
             mapRow(samples + (r + 1) * stride + 1, count, out, mapper);
             for (int j = 0; j < count; ++j)
                 out[j] |= Opaque;
@@ -327,14 +327,14 @@ void drawImage(QImage &image, const QPoint &to, const ZoruvorData *data, const Q
         mapRow(samples + (r + 2) * stride, lineLength, line(r + 2), mapper);
         const uint *const rows[3] = {line(r), line(r + 1), line(r + 2)};
         switch (level) {
-        case Low:
-            filterRow<Low>(rows, out, count);
+        case AntiAliasing::Low:
+            filterRow<int(AntiAliasing::Low)>(rows, out, count);
             break;
-        case Medium:
-            filterRow<Medium>(rows, out, count);
+        case AntiAliasing::Medium:
+            filterRow<int(AntiAliasing::Medium)>(rows, out, count);
             break;
         default:
-            filterRow<High>(rows, out, count);
+            filterRow<int(AntiAliasing::High)>(rows, out, count);
             break;
         }
     }

@@ -300,8 +300,8 @@ void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
     // The colour settings do not change while units are outstanding.
     const ZoruvorUtils::ColorMapper mapper(
         colorTable.get(), ColorTableSize, backgroundColor.rgb(), colorMapping);
-    const AntiAliasing level
-        = AntiAliasing(qBound(int(None), viewSettings.antiAliasing, int(High)));
+    const AntiAliasing level = AntiAliasing(
+        qBound(int(AntiAliasing::None), viewSettings.antiAliasing, int(AntiAliasing::High)));
     const int sourceHeight = std::min(rows - 2, height - y1);
     const QRect source(0, 0, width, sourceHeight);
     StripWork &work = m_stripWork[size_t(index)];

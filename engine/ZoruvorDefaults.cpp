@@ -23,7 +23,7 @@ CalculationSettings defaultGeneratorSettings()
 RenderSettings defaultViewSettings()
 {
     RenderSettings settings;
-    settings.antiAliasing = Medium;
+    settings.antiAliasing = int(AntiAliasing::Medium);
     settings.renderMode = 1;
     settings.renderFactor = 0.14;
     settings.cameraZoom = 24.0;

@@ -47,11 +47,11 @@ struct CalculationSettings
 
 // A fixed underlying type, so that any level read from a file can be held (and
 // refused by the drawing) without an out-of-range enumeration value.
-enum AntiAliasing : int { None = 0, Low = 1, Medium = 2, High = 3 };
+enum class AntiAliasing : int { None = 0, Low = 1, Medium = 2, High = 3 };
 
 struct RenderSettings
 {
-    int antiAliasing = None;
+    int antiAliasing = int(AntiAliasing::None);
     int renderMode = 0;
     double renderFactor = 0.0;
     double cameraZoom = 0.0;

@@ -88,7 +88,7 @@ void ImageInspector::viewSettingsChanged()
     QRadioButton *const buttons[]
         = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
     const int level = m_model->viewSettings().antiAliasing;
-    if (level >= None && level <= High)
+    if (level >= int(AntiAliasing::None) && level <= int(AntiAliasing::High))
         buttons[level]->setChecked(true);
     loading = false;
     updateButtons();
@@ -230,22 +230,22 @@ void ImageInspector::writeAntiAliasing(int level)
 
 void ImageInspector::on_radioAANone_clicked()
 {
-    writeAntiAliasing(None);
+    writeAntiAliasing(int(AntiAliasing::None));
 }
 
 void ImageInspector::on_radioAALow_clicked()
 {
-    writeAntiAliasing(Low);
+    writeAntiAliasing(int(AntiAliasing::Low));
 }
 
 void ImageInspector::on_radioAAMedium_clicked()
 {
-    writeAntiAliasing(Medium);
+    writeAntiAliasing(int(AntiAliasing::Medium));
 }
 
 void ImageInspector::on_radioAAHigh_clicked()
 {
-    writeAntiAliasing(High);
+    writeAntiAliasing(int(AntiAliasing::High));
 }
 
 void ImageInspector::on_backgroundColor_colorChanged(QColor)

@@ -80,7 +80,7 @@ void TestImageExportDialog::firstUseShowsTheDocumentsValues()
     QCOMPARE(ui->spinWidth->minimum(), 32);
     QCOMPARE(ui->spinHeight->maximum(), 8192);
 
-    dialog.init(QSize(1024, 768), calculation(2.0, 1.5), view(Medium));
+    dialog.init(QSize(1024, 768), calculation(2.0, 1.5), view(int(AntiAliasing::Medium)));
     QCOMPARE(ui->spinWidth->value(), 1024);
     QCOMPARE(ui->spinHeight->value(), 768);
     QCOMPARE(ui->sizeComboBox->currentIndex(), PhotoFormats().indexForSize(QSize(1024, 768)));
@@ -98,7 +98,7 @@ void TestImageExportDialog::acceptedValuesAreStoredAndOfferedNextTime()
 {
     {
         ImageExportDialog dialog(nullptr);
-        dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(None));
+        dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(int(AntiAliasing::None)));
         Ui::ImageExportDialog *ui = dialog.form();
         typeInto(ui->spinWidth, 1000);
         typeInto(ui->spinHeight, 500);
@@ -113,8 +113,8 @@ void TestImageExportDialog::acceptedValuesAreStoredAndOfferedNextTime()
         QCOMPARE(dialog.generatorSettings().depth, 3.5);
         QCOMPARE(dialog.generatorSettings().detail, 0.0);
         // Only the anti-aliasing comes from the dialog.
-        RenderSettings expected = view(None);
-        expected.antiAliasing = High;
+        RenderSettings expected = view(int(AntiAliasing::None));
+        expected.antiAliasing = int(AntiAliasing::High);
         QCOMPARE(dialog.viewSettings(), expected);
     }
     // At the top level of the store, and read back through the store.
@@ -124,11 +124,11 @@ void TestImageExportDialog::acceptedValuesAreStoredAndOfferedNextTime()
     QCOMPARE(
         reread.value(QStringLiteral("export/generator")).value<CalculationSettings>().depth, 3.5);
     QCOMPARE(reread.value(QStringLiteral("export/view")).value<RenderSettings>().antiAliasing,
-        int(High));
+        int(AntiAliasing::High));
 
     // Next time the stored values win over the document's.
     ImageExportDialog next(nullptr);
-    next.init(QSize(320, 240), calculation(1.5, 3.0), view(Low));
+    next.init(QSize(320, 240), calculation(1.5, 3.0), view(int(AntiAliasing::Low)));
     Ui::ImageExportDialog *ui = next.form();
     QCOMPARE(ui->spinWidth->value(), 1000);
     QCOMPARE(ui->spinHeight->value(), 500);
@@ -160,7 +160,7 @@ void TestImageExportDialog::typingSelectsTheMatchingRow()
     QFETCH(int, width);
     QFETCH(int, height);
     ImageExportDialog dialog(nullptr);
-    dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(None));
+    dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(int(AntiAliasing::None)));
     Ui::ImageExportDialog *ui = dialog.form();
     typeInto(ui->spinHeight, height);
     typeInto(ui->spinWidth, width);
@@ -173,7 +173,7 @@ void TestImageExportDialog::typingSelectsTheMatchingRow()
 void TestImageExportDialog::choosingRows()
 {
     ImageExportDialog dialog(nullptr);
-    dialog.init(QSize(1234, 567), calculation(2.5, 0.9), view(None));
+    dialog.init(QSize(1234, 567), calculation(2.5, 0.9), view(int(AntiAliasing::None)));
     Ui::ImageExportDialog *ui = dialog.form();
     QCOMPARE(ui->sizeComboBox->currentIndex(), 0);
 
@@ -197,7 +197,7 @@ void TestImageExportDialog::damagedStoredValuesAreSafe()
     env->store->setValue(QStringLiteral("export/generator"), 17);
     env->store->setValue(QStringLiteral("export/view"), QStringLiteral("x"));
     ImageExportDialog dialog(nullptr);
-    dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(High));
+    dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(int(AntiAliasing::High)));
     Ui::ImageExportDialog *ui = dialog.form();
     // The form's own values stay within the spin boxes' range.
     QCOMPARE(ui->spinWidth->value(), 800);
@@ -205,7 +205,7 @@ void TestImageExportDialog::damagedStoredValuesAreSafe()
     QVERIFY(ui->radioAANone->isChecked());
     dialog.accept();
     QCOMPARE(dialog.imageSize(), QSize(800, 600));
-    QCOMPARE(dialog.viewSettings().antiAliasing, int(None));
+    QCOMPARE(dialog.viewSettings().antiAliasing, int(AntiAliasing::None));
 }
 
 QTEST_MAIN(TestImageExportDialog)

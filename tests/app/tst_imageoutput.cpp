@@ -60,7 +60,7 @@ public:
     QStringList selectedFilters; // as the dialog was given them
     QList<FileAnswer> fileAnswers;
     QSize exportSize = QSize(320, 240);
-    int exportAntiAliasing = None;
+    int exportAntiAliasing = int(AntiAliasing::None);
     int questionAnswer = QMessageBox::No;
 
     QStringList messageTexts() const
@@ -87,8 +87,10 @@ private:
         if (auto *exportDialog = qobject_cast<ImageExportDialog *>(dialog)) {
             exportDialog->form()->spinWidth->setValue(exportSize.width());
             exportDialog->form()->spinHeight->setValue(exportSize.height());
-            exportDialog->form()->radioAANone->setChecked(exportAntiAliasing == None);
-            exportDialog->form()->radioAAHigh->setChecked(exportAntiAliasing == High);
+            exportDialog->form()->radioAANone->setChecked(
+                exportAntiAliasing == int(AntiAliasing::None));
+            exportDialog->form()->radioAAHigh->setChecked(
+                exportAntiAliasing == int(AntiAliasing::High));
             exportDialog->accept();
             return QDialog::Accepted;
         }

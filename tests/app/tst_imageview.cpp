@@ -603,10 +603,10 @@ void TestImageView::animationPhaseShiftsTheOffset()
 void TestImageView::coloursWithTheAntiAliasingLevel_data()
 {
     QTest::addColumn<int>("level");
-    QTest::newRow("none") << int(None);
-    QTest::newRow("low") << int(Low);
-    QTest::newRow("medium") << int(Medium);
-    QTest::newRow("high") << int(High);
+    QTest::newRow("none") << int(AntiAliasing::None);
+    QTest::newRow("low") << int(AntiAliasing::Low);
+    QTest::newRow("medium") << int(AntiAliasing::Medium);
+    QTest::newRow("high") << int(AntiAliasing::High);
 }
 
 void TestImageView::coloursWithTheAntiAliasingLevel()
@@ -640,7 +640,7 @@ void TestImageView::coloursWithTheAntiAliasingLevel()
         ZoruvorUtils::drawImage(image, &grid.data, image.rect(), mapper, a);
         return image;
     };
-    QVERIFY(expected(None) != expected(High));
+    QVERIFY(expected(AntiAliasing::None) != expected(AntiAliasing::High));
     QCOMPARE(view.image(), expected(AntiAliasing(level)));
 }
 

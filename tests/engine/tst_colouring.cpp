@@ -149,7 +149,7 @@ void TestColouring::mapIndex()
     // drawImage's own row mapping agrees.
     Grid grid(3, 3, value);
     QImage image(1, 1, QImage::Format_ARGB32);
-    drawImage(image, &grid.data, QRect(0, 0, 1, 1), mapper, None);
+    drawImage(image, &grid.data, QRect(0, 0, 1, 1), mapper, AntiAliasing::None);
     QCOMPARE(uint(image.pixel(0, 0)), colour | 0xff000000u);
 }
 
@@ -273,21 +273,23 @@ void TestColouring::drawImageWeights_data()
     const uint w = 0xffffffffu;
     const uint r = 0xffff0000u;
     QTest::newRow("None: centre alone")
-        << int(None) << QVector<uint> {w, w, w, w, 0xff102030u, w, w, w, w} << 0xff102030u;
-    QTest::newRow("High: nine equal") << int(High) << QVector<uint>(9, 0xff8040c0u) << 0xff8040c0u;
+        << int(AntiAliasing::None) << QVector<uint> {w, w, w, w, 0xff102030u, w, w, w, w}
+        << 0xff102030u;
+    QTest::newRow("High: nine equal")
+        << int(AntiAliasing::High) << QVector<uint>(9, 0xff8040c0u) << 0xff8040c0u;
     QTest::newRow("Low: cross, corners ignored")
-        << int(Low) << QVector<uint> {r, k, r, k, r, k, r, k, r} << 0xffbf0000u;
+        << int(AntiAliasing::Low) << QVector<uint> {r, k, r, k, r, k, r, k, r} << 0xffbf0000u;
     QTest::newRow("Medium: centre eight sixteenths")
-        << int(Medium) << QVector<uint> {k, k, k, k, w, k, k, k, k} << 0xff7f7f7fu;
+        << int(AntiAliasing::Medium) << QVector<uint> {k, k, k, k, w, k, k, k, k} << 0xff7f7f7fu;
     QTest::newRow("Medium: low nibbles carry")
-        << int(Medium)
+        << int(AntiAliasing::Medium)
         << QVector<uint> {0xff010101u, 0xff010101u, 0xff010101u, 0xff010101u, 0xff0f0f0fu,
                0xff010101u, 0xff010101u, 0xff010101u, 0xff010101u}
         << 0xff080808u;
     const uint g = 0xff00ff00u;
     const uint b = 0xff0000ffu;
     QTest::newRow("High: channels apart")
-        << int(High) << QVector<uint> {g, b, g, b, r, b, g, b, g} << 0xff3f3f7fu;
+        << int(AntiAliasing::High) << QVector<uint> {g, b, g, b, r, b, g, b, g} << 0xff3f3f7fu;
 }
 
 void TestColouring::drawImageWeights()
@@ -313,7 +315,7 @@ void TestColouring::drawImageWeights()
     grid.at(1, 1) = 0.0;
     const ColorMapper insideMapper(
         table.data(), N, 0x00102030u, settings(false, false, 1.0 / N, 0.0));
-    drawImage(image, &grid.data, QRect(0, 0, 1, 1), insideMapper, None);
+    drawImage(image, &grid.data, QRect(0, 0, 1, 1), insideMapper, AntiAliasing::None);
     QCOMPARE(uint(image.pixel(0, 0)), 0xff102030u);
 }
 
@@ -322,7 +324,7 @@ void TestColouring::drawImageMatchesPlainPath_data()
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("size");
 
-    for (int level = None; level <= High; ++level) {
+    for (int level = int(AntiAliasing::None); level <= int(AntiAliasing::High); ++level) {
         QTest::addRow("level %d", level) << level << N;
         QTest::addRow("level %d, table of 10000", level) << level << 10000;
     }
@@ -399,7 +401,7 @@ void TestColouring::drawImageBounds()
     Grid grid(102, 52, 3.0);
     QImage image(100, 50, QImage::Format_ARGB32);
     image.fill(sentinel);
-    drawImage(image, &grid.data, QRect(0, 0, 100, 50), mapper, Medium);
+    drawImage(image, &grid.data, QRect(0, 0, 100, 50), mapper, AntiAliasing::Medium);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x)
             QCOMPARE(uint(image.pixel(x, y)), mapper.map(3.0));
@@ -411,12 +413,12 @@ void TestColouring::drawImageBounds()
 
     // A request beyond the grid and the image is clipped to what both hold.
     image.fill(sentinel);
-    drawImage(image, QPoint(90, 40), &grid.data, QRect(95, 45, 40, 40), mapper, High);
+    drawImage(image, QPoint(90, 40), &grid.data, QRect(95, 45, 40, 40), mapper, AntiAliasing::High);
     QCOMPARE(uint(image.pixel(94, 44)), mapper.map(3.0)); // window (99..101, 49..51)
     QCOMPARE(uint(image.pixel(95, 44)), sentinel); // its window would leave the grid
     QCOMPARE(uint(image.pixel(94, 45)), sentinel);
     QCOMPARE(uint(image.pixel(89, 40)), sentinel);
-    drawImage(image, QPoint(-5, -5), &grid.data, QRect(-3, -3, 10, 10), mapper, High);
+    drawImage(image, QPoint(-5, -5), &grid.data, QRect(-3, -3, 10, 10), mapper, AntiAliasing::High);
     QCOMPARE(uint(image.pixel(0, 0)), mapper.map(3.0));
     QCOMPARE(uint(image.pixel(2, 2)), mapper.map(3.0));
     QCOMPARE(uint(image.pixel(5, 5)), sentinel);
@@ -424,12 +426,12 @@ void TestColouring::drawImageBounds()
     // Neither an image of another depth nor a missing buffer is touched.
     QImage grey(10, 10, QImage::Format_Grayscale8);
     grey.fill(7);
-    drawImage(grey, &grid.data, QRect(0, 0, 10, 10), mapper, Low);
+    drawImage(grey, &grid.data, QRect(0, 0, 10, 10), mapper, AntiAliasing::Low);
     QCOMPARE(int(grey.constScanLine(3)[3]), 7);
     ZoruvorData empty;
     image.fill(sentinel);
-    drawImage(image, &empty, QRect(0, 0, 10, 10), mapper, Low);
-    drawImage(image, nullptr, QRect(0, 0, 10, 10), mapper, Low);
+    drawImage(image, &empty, QRect(0, 0, 10, 10), mapper, AntiAliasing::Low);
+    drawImage(image, nullptr, QRect(0, 0, 10, 10), mapper, AntiAliasing::Low);
     QCOMPARE(uint(image.pixel(0, 0)), sentinel);
 }
 

@@ -157,7 +157,7 @@ void configure(ImageCreator &creator, const View &view, double detail, AntiAlias
     settings.detail = detail;
     creator.setGeneratorSettings(settings);
     RenderSettings render;
-    render.antiAliasing = level;
+    render.antiAliasing = int(level);
     creator.setViewSettings(render);
 }
 
@@ -289,7 +289,8 @@ void TestImageCreator::allocationFailureIsReported()
 void TestImageCreator::progressInOrderThenOneCompletion()
 {
     ImageCreator creator;
-    configure(creator, {QSize(800, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, Medium);
+    configure(
+        creator, {QSize(800, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Medium);
     Receiver receiver(&creator);
     creator.start();
     QTRY_COMPARE(receiver.completions, 1);
@@ -307,9 +308,9 @@ void TestImageCreator::progressInOrderThenOneCompletion()
 void TestImageCreator::pixelsMatchDirectSamples_data()
 {
     QTest::addColumn<int>("level");
-    QTest::newRow("None") << int(None);
-    QTest::newRow("Medium, across the strip boundary") << int(Medium);
-    QTest::newRow("High") << int(High);
+    QTest::newRow("None") << int(AntiAliasing::None);
+    QTest::newRow("Medium, across the strip boundary") << int(AntiAliasing::Medium);
+    QTest::newRow("High") << int(AntiAliasing::High);
 }
 
 void TestImageCreator::pixelsMatchDirectSamples()
@@ -376,8 +377,8 @@ void TestImageCreator::quarterTurnTurnsThePicture()
 {
     const int n = 66;
     ImageCreator plain, turned;
-    configure(plain, {QSize(n, n), QPointF(-0.6, 0.3), 0.3, 0.0}, -1.0, None);
-    configure(turned, {QSize(n, n), QPointF(-0.6, 0.3), 0.3, 90.0}, -1.0, None);
+    configure(plain, {QSize(n, n), QPointF(-0.6, 0.3), 0.3, 0.0}, -1.0, AntiAliasing::None);
+    configure(turned, {QSize(n, n), QPointF(-0.6, 0.3), 0.3, 90.0}, -1.0, AntiAliasing::None);
     Receiver r1(&plain), r2(&turned);
     plain.start();
     turned.start();
@@ -406,7 +407,7 @@ void TestImageCreator::stripGeometry()
     const QPointF center(0.285, 0.0113);
     const double zoom = -0.3, angle = 30.0;
     RecordingCreator creator;
-    configure(creator, {QSize(width, height), center, zoom, angle}, 0.9, Medium);
+    configure(creator, {QSize(width, height), center, zoom, angle}, 0.9, AntiAliasing::Medium);
     Receiver receiver(&creator);
     creator.start();
     QTRY_COMPARE(receiver.completions, 1);
@@ -493,7 +494,8 @@ void TestImageCreator::destroyedWhileQueued()
     QList<int> progress;
     {
         ImageCreator creator;
-        configure(creator, {QSize(200, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, Low);
+        configure(
+            creator, {QSize(200, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Low);
         connect(&creator, &ImageCreator::completed, [&completions] { ++completions; });
         connect(&creator, &ImageCreator::progressChanged,
             [&progress](int value) { progress.append(value); });
@@ -514,7 +516,8 @@ void TestImageCreator::destroyedRightAfterStart()
     std::atomic<int> completions {0};
     QList<int> progress;
     auto creator = std::make_unique<GatedCreator>(&entered, &open, &finished);
-    configure(*creator, {QSize(300, 1200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, Medium);
+    configure(
+        *creator, {QSize(300, 1200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Medium);
     QCOMPARE(creator->totalTasks(), 21);
     connect(creator.get(), &ImageCreator::completed, [&completions] { ++completions; });
     // Called directly by the destructor once the queued strips are removed:
@@ -542,7 +545,7 @@ void TestImageCreator::queueDestroyedFirst()
     gate.entered.acquire();
 
     ImageCreator creator;
-    configure(creator, {QSize(60, 200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, None);
+    configure(creator, {QSize(60, 200), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::None);
     int aborts = 0;
     connect(&creator, &ImageCreator::aborted, [&aborts] { ++aborts; });
     creator.start();

@@ -646,7 +646,7 @@ void TypesTest::settingsComparison()
     r2.renderMode = 2;
     QVERIFY(r1 != r2);
     r2 = r1;
-    r2.antiAliasing = High;
+    r2.antiAliasing = int(AntiAliasing::High);
     QVERIFY(r1 != r2);
 
     ColorSettings c1 = ZoruvorUtils::defaultColorMapping(), c2 = c1;
@@ -756,7 +756,7 @@ void TypesTest::defaults()
     QCOMPARE(calculation.detail, 0.9);
 
     const RenderSettings view = ZoruvorUtils::defaultViewSettings();
-    QCOMPARE(view.antiAliasing, int(Medium));
+    QCOMPARE(view.antiAliasing, int(AntiAliasing::Medium));
     QCOMPARE(view.renderMode, 1);
     QCOMPARE(view.renderFactor, 0.14);
     QCOMPARE(view.cameraZoom, 24.0);

@@ -365,28 +365,29 @@ void TestImageInspector::slidersWriteAndLoad()
 void TestImageInspector::antiAliasingChangesOnlyTheLevel()
 {
     // Stored defaults whose carried fields differ from the built-in ones.
-    settings->setValue(RenderSettingsKey, QVariant::fromValue(render(Medium, 5, 0.3, 10.0)));
+    settings->setValue(
+        RenderSettingsKey, QVariant::fromValue(render(int(AntiAliasing::Medium), 5, 0.3, 10.0)));
     Document document;
     QVERIFY(document.child<QRadioButton>("radioAAMedium")->isChecked());
     QVERIFY(!document.buttonsEnabled());
 
     QTest::mouseClick(document.child<QRadioButton>("radioAAHigh"), Qt::LeftButton);
-    QCOMPARE(document.model.viewSettings(), render(High, 5, 0.3, 10.0));
+    QCOMPARE(document.model.viewSettings(), render(int(AntiAliasing::High), 5, 0.3, 10.0));
     QVERIFY(document.buttonsEnabled());
     QTest::mouseClick(document.child<QRadioButton>("radioAAMedium"), Qt::LeftButton);
-    QCOMPARE(document.model.viewSettings(), render(Medium, 5, 0.3, 10.0));
+    QCOMPARE(document.model.viewSettings(), render(int(AntiAliasing::Medium), 5, 0.3, 10.0));
     QVERIFY(!document.buttonsEnabled());
     QTest::mouseClick(document.child<QRadioButton>("radioAANone"), Qt::LeftButton);
-    QCOMPARE(document.model.viewSettings().antiAliasing, int(None));
+    QCOMPARE(document.model.viewSettings().antiAliasing, int(AntiAliasing::None));
     QTest::mouseClick(document.child<QRadioButton>("radioAALow"), Qt::LeftButton);
-    QCOMPARE(document.model.viewSettings().antiAliasing, int(Low));
+    QCOMPARE(document.model.viewSettings().antiAliasing, int(AntiAliasing::Low));
 }
 
 void TestImageInspector::antiAliasingLoadsWithoutWriteBack()
 {
     Document document;
     QSignalSpy spy(&document.model, &ZoruvorModel::viewSettingsChanged);
-    document.model.setViewSettings(render(Low, 7));
+    document.model.setViewSettings(render(int(AntiAliasing::Low), 7));
     QVERIFY(document.child<QRadioButton>("radioAALow")->isChecked());
     // A level no button stands for leaves the buttons alone.
     document.model.setViewSettings(render(9, 7));
@@ -404,7 +405,7 @@ void TestImageInspector::viewModeEnablesRadios()
         QVERIFY2(!document.child<QRadioButton>(name)->isEnabled(), name);
     QVERIFY(document.child<QLabel>("labelAntiAliasing")->isEnabled());
     QTest::mouseClick(document.child<QRadioButton>("radioAAHigh"), Qt::LeftButton);
-    QCOMPARE(document.model.viewSettings().antiAliasing, int(Medium));
+    QCOMPARE(document.model.viewSettings().antiAliasing, int(AntiAliasing::Medium));
 
     document.model.setViewMode(ZoruvorModel::StandardViewMode);
     for (const char *name : radios)
@@ -479,7 +480,7 @@ void TestImageInspector::restore()
 {
     Document document;
     settings->setValue(CalculationSettingsKey, QVariant::fromValue(calculation(3.0, 0.3)));
-    settings->setValue(RenderSettingsKey, QVariant::fromValue(render(High)));
+    settings->setValue(RenderSettingsKey, QVariant::fromValue(render(int(AntiAliasing::High))));
     settings->setBackgroundColor(QColor(16, 32, 48));
     settings->setZoruvorSize(QSize(1024, 768));
     document.model.setZoruvorSize(QSize(640, 480));
@@ -487,7 +488,7 @@ void TestImageInspector::restore()
 
     QTest::mouseClick(document.child<QPushButton>("buttonRestore"), Qt::LeftButton);
     QCOMPARE(document.model.generatorSettings(), calculation(3.0, 0.3));
-    QCOMPARE(document.model.viewSettings(), render(High));
+    QCOMPARE(document.model.viewSettings(), render(int(AntiAliasing::High)));
     QCOMPARE(document.model.backgroundColor(), QColor(16, 32, 48));
     QCOMPARE(document.model.zoruvorSize(), QSize(1024, 768));
     QCOMPARE(document.box()->currentText(), QStringLiteral("1024 x 768"));
@@ -514,7 +515,7 @@ void TestImageInspector::store()
     QFETCH(bool, yes);
     Document document;
     document.model.setGeneratorSettings(calculation(2.0, 1.5));
-    document.model.setViewSettings(render(Low));
+    document.model.setViewSettings(render(int(AntiAliasing::Low)));
     document.model.setZoruvorSize(QSize(640, 480));
     // A colour change still inside its delay is stored with the rest.
     auto *wheel = document.child<ColorWheel>("backgroundColor");
@@ -545,7 +546,7 @@ void TestImageInspector::store()
     const auto storedRender = settings->value(RenderSettingsKey).value<RenderSettings>();
     if (yes) {
         QCOMPARE(storedCalculation, calculation(2.0, 1.5));
-        QCOMPARE(storedRender, render(Low));
+        QCOMPARE(storedRender, render(int(AntiAliasing::Low)));
         QCOMPARE(settings->backgroundColor(), picked);
         QCOMPARE(settings->zoruvorSize(), QSize(640, 480));
     } else {

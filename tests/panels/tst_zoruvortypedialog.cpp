@@ -395,7 +395,7 @@ private slots:
             });
         model->setBackgroundColor(QColor(10, 20, 30));
         RenderSettings render;
-        render.antiAliasing = High;
+        render.antiAliasing = int(AntiAliasing::High);
         render.renderMode = 2;
         render.renderFactor = 0.3;
         render.cameraZoom = 12.0;
