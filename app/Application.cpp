@@ -29,10 +29,10 @@
 const char *const Application::LicenseAcceptedKey = "/general/HasLicenseAccepted";
 
 namespace {
-const char *const kNotAccepted = "NotAccepted";
-const char *const kHelpBaseUrl = "https://help.vornik.example/zoruvor2";
-const char *const kHelpIndexPage = "osx/index.html";
-const char *const kCopyrightYears = "2008-2025";
+const char *const NotAccepted = "NotAccepted";
+const char *const HelpBaseUrl = "https://help.vornik.example/zoruvor2";
+const char *const HelpIndexPage = "osx/index.html";
+const char *const CopyrightYears = "2008-2025";
 } // namespace
 
 Application::Application(int &argc, char **argv)
@@ -109,7 +109,7 @@ void Application::promptForLicense()
     const QString version = applicationVersion();
     const QString accepted
         = settings()
-              ->value(QLatin1String(LicenseAcceptedKey), QLatin1String(kNotAccepted))
+              ->value(QLatin1String(LicenseAcceptedKey), QLatin1String(NotAccepted))
               .toString();
     if (accepted == version)
         return;
@@ -225,7 +225,7 @@ void Application::onShowHelp()
 {
     QSettings *store = settingsStore->settings();
     const ulk::HelpConfig config(store->fileName(), store->format(), tr("vornik Zoruvor Help"),
-        QLatin1String(kHelpBaseUrl), QLatin1String(kHelpIndexPage), false);
+        QLatin1String(HelpBaseUrl), QLatin1String(HelpIndexPage), false);
     ulk::Help::instance()->init(config);
     if (!ulk::Help::instance()->open(QString(), QString())) {
         // Without a browser nothing would happen at all.
@@ -243,7 +243,7 @@ void Application::onShowAbout()
     dialog->setProductPicture(QIcon(QStringLiteral(":/productinfo/spiralum_about.jpg")));
     dialog->setCreditsPath(QStringLiteral(":/productinfo/Credits.html"));
     dialog->setAcknowledgementsFileName(QStringLiteral("Acknowledgements.pdf"));
-    dialog->setCopyrightYears(QLatin1String(kCopyrightYears));
+    dialog->setCopyrightYears(QLatin1String(CopyrightYears));
     ulk::Dialogs::run(dialog);
 }
 

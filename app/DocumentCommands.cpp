@@ -38,9 +38,9 @@ DocumentCommands::ShareHandler &shareHandler()
 }
 
 // The header of a document: the magic and the format version, 32 bits each.
-constexpr int kVersionOffset = 4;
-constexpr int kHeaderSize = 8;
-constexpr int kImageSizeBytes = 8;
+constexpr int VersionOffset = 4;
+constexpr int HeaderSize = 8;
+constexpr int ImageSizeBytes = 8;
 
 // A Yes/No question on the heap: the window, which owns it, may be closed
 // and deleted while it is open.
@@ -331,20 +331,20 @@ QByteArray DocumentCommands::obsoleteFormatCopy(ZoruvorModel *model)
         if (!model->writeModel(&buffer, -1))
             return QByteArray();
     }
-    if (bytes.size() < kHeaderSize)
+    if (bytes.size() < HeaderSize)
         return QByteArray();
     const int ownVersion = model->fileFormatVersion();
     if (ownVersion >= ZoruvorModel::CurrentFormatVersion) {
-        if (bytes.size() < kHeaderSize + kImageSizeBytes)
+        if (bytes.size() < HeaderSize + ImageSizeBytes)
             return QByteArray();
-        bytes.chop(kImageSizeBytes);
+        bytes.chop(ImageSizeBytes);
     }
     QByteArray version;
     {
         QDataStream stream(&version, QIODevice::WriteOnly);
         stream << qint32(ZoruvorModel::ObsoleteFormatVersion);
     }
-    bytes.replace(kVersionOffset, version.size(), version);
+    bytes.replace(VersionOffset, version.size(), version);
     return bytes;
 }
 

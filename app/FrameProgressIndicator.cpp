@@ -6,9 +6,9 @@
 #include <QProgressBar>
 
 namespace {
-constexpr int kBarWidth = 140;
+constexpr int BarWidth = 140;
 // Clear of the host's scroll bars.
-constexpr int kBarMargin = 24;
+constexpr int BarMargin = 24;
 } // namespace
 
 FrameProgressIndicator::FrameProgressIndicator(ImageView *view, QWidget *host, QObject *parent)
@@ -18,7 +18,7 @@ FrameProgressIndicator::FrameProgressIndicator(ImageView *view, QWidget *host, Q
     m_bar = new QProgressBar(host);
     m_bar->setObjectName(QStringLiteral("frameProgress"));
     m_bar->setTextVisible(false);
-    m_bar->setFixedWidth(kBarWidth);
+    m_bar->setFixedWidth(BarWidth);
     m_bar->setRange(0, 1);
     m_bar->setValue(0);
     m_bar->setToolTip(tr("Calculating the picture..."));
@@ -81,9 +81,9 @@ void FrameProgressIndicator::place()
 {
     if (!m_bar || !m_host)
         return;
-    const QSize size(kBarWidth, m_bar->sizeHint().height());
-    m_bar->setGeometry(m_host->width() - size.width() - kBarMargin,
-        m_host->height() - size.height() - kBarMargin, size.width(), size.height());
+    const QSize size(BarWidth, m_bar->sizeHint().height());
+    m_bar->setGeometry(m_host->width() - size.width() - BarMargin,
+        m_host->height() - size.height() - BarMargin, size.width(), size.height());
 }
 
 void FrameProgressIndicator::hideBusy()

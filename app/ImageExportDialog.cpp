@@ -12,9 +12,9 @@
 #include <QVariant>
 
 namespace {
-const char *const kSizeKey = "export/size";
-const char *const kGeneratorKey = "export/generator";
-const char *const kViewKey = "export/view";
+const char *const SizeKey = "export/size";
+const char *const GeneratorKey = "export/generator";
+const char *const ViewKey = "export/view";
 
 // The export keys live at the top level of the store, not in "MainSettings".
 QSettings *store()
@@ -55,13 +55,13 @@ void ImageExportDialog::init(
 {
     // A stored value that is present but of the wrong type reads as an
     // invalid size or as zeros, as the field types' defaults.
-    const QVariant storedSize = storedValue(kSizeKey);
+    const QVariant storedSize = storedValue(SizeKey);
     m_imageSize = storedSize.isValid() ? storedSize.toSize() : size;
-    const QVariant storedGenerator = storedValue(kGeneratorKey);
+    const QVariant storedGenerator = storedValue(GeneratorKey);
     m_generatorSettings = storedGenerator.isValid()
         ? ZoruvorDocument::boundedCalculationSettings(storedGenerator.value<CalculationSettings>())
         : calculation;
-    const QVariant storedView = storedValue(kViewKey);
+    const QVariant storedView = storedValue(ViewKey);
     m_viewSettings = storedView.isValid() ? storedView.value<RenderSettings>() : view;
 
     on_sizeComboBox_photoFormatChanged(m_imageSize);
@@ -80,11 +80,11 @@ void ImageExportDialog::init(
 void ImageExportDialog::accept()
 {
     m_imageSize = QSize(ui->spinWidth->value(), ui->spinHeight->value());
-    storeValue(kSizeKey, m_imageSize);
+    storeValue(SizeKey, m_imageSize);
 
     m_generatorSettings.depth = ui->sliderDepth->scaledValue();
     m_generatorSettings.detail = ui->sliderDetail->scaledValue();
-    storeValue(kGeneratorKey, QVariant::fromValue(m_generatorSettings));
+    storeValue(GeneratorKey, QVariant::fromValue(m_generatorSettings));
 
     if (ui->radioAANone->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::None);
@@ -94,7 +94,7 @@ void ImageExportDialog::accept()
         m_viewSettings.antiAliasing = int(AntiAliasing::Medium);
     else if (ui->radioAAHigh->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::High);
-    storeValue(kViewKey, QVariant::fromValue(m_viewSettings));
+    storeValue(ViewKey, QVariant::fromValue(m_viewSettings));
 
     StyledDialog::accept();
 }

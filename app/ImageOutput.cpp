@@ -27,11 +27,11 @@
 #include <atomic>
 
 namespace {
-const char *const kSaveFormatKey = "SaveFormat";
-const char *const kSavePathKey = "SavePath";
-constexpr int kPrinterResolution = 300;
+const char *const SaveFormatKey = "SaveFormat";
+const char *const SavePathKey = "SavePath";
+constexpr int PrinterResolution = 300;
 // A save that takes longer than this shows its progress.
-constexpr int kSaveProgressDelay = 300;
+constexpr int SaveProgressDelay = 300;
 
 // Clears a flag when the scope ends, unless its owner has gone by then.
 class BusyScope
@@ -67,7 +67,7 @@ ImageOutput::ImageOutput(QWidget *window, ZoruvorModel *model, ImageSource sourc
     , m_window(window)
     , m_model(model)
     , m_imageSource(std::move(source))
-    , m_saveProgressDelay(kSaveProgressDelay)
+    , m_saveProgressDelay(SaveProgressDelay)
 { }
 
 ImageOutput::~ImageOutput() = default;
@@ -106,7 +106,7 @@ QPrinter *ImageOutput::sharedPrinter()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setPageOrientation(QPageLayout::Landscape);
         m_printer->setFullPage(true);
-        m_printer->setResolution(kPrinterResolution);
+        m_printer->setResolution(PrinterResolution);
     }
     return m_printer.get();
 }
@@ -135,14 +135,14 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
 
     ZoruvorSettings *settings = ZoruvorServices::settings();
     const QByteArray remembered
-        = settings ? settings->value(QLatin1String(kSaveFormatKey)).toByteArray() : QByteArray();
+        = settings ? settings->value(QLatin1String(SaveFormatKey)).toByteArray() : QByteArray();
     int formatIndex = 0;
     for (int i = 0; i < offered.size(); ++i) {
         if (!remembered.isEmpty() && offered.at(i).format == remembered)
             formatIndex = i;
     }
     const QString folder = settings
-        ? settings->value(QLatin1String(kSavePathKey), QDir::homePath()).toString()
+        ? settings->value(QLatin1String(SavePathKey), QDir::homePath()).toString()
         : QDir::homePath();
     QString proposed = QFileInfo(QDir(folder), tr("zoruvor")).absoluteFilePath();
 
@@ -189,8 +189,8 @@ std::unique_ptr<QImageWriter> ImageOutput::createImageWriter(const QList<ImageFo
 
     const QByteArray format = offered.at(formatIndex).format;
     if (settings) {
-        settings->setValue(QLatin1String(kSaveFormatKey), format);
-        settings->setValue(QLatin1String(kSavePathKey), QFileInfo(name).absolutePath());
+        settings->setValue(QLatin1String(SaveFormatKey), format);
+        settings->setValue(QLatin1String(SavePathKey), QFileInfo(name).absolutePath());
     }
     auto writer = std::make_unique<QImageWriter>(name, format);
     if (format == "tiff")

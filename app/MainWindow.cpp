@@ -51,18 +51,18 @@
 #include <QUrl>
 
 namespace {
-const char *const kGeometryKey = "Window/Geometry";
-const char *const kStateKey = "Window/State";
-const char *const kShowTutorialKey = "ShowTutorial";
-const char *const kWebGalleryPath = "en/vornik/gallery.html";
+const char *const GeometryKey = "Window/Geometry";
+const char *const StateKey = "Window/State";
+const char *const ShowTutorialKey = "ShowTutorial";
+const char *const WebGalleryPath = "en/vornik/gallery.html";
 // The version of the dock layout written to "Window/State".
-constexpr int kStateVersion = 1;
+constexpr int StateVersion = 1;
 // Room left above a window for the title bar of the window manager.
-constexpr int kTitleBarAllowance = 40;
+constexpr int TitleBarAllowance = 40;
 // A new window opens this far right and down of the last one.
-constexpr int kCascadeStep = 32;
+constexpr int CascadeStep = 32;
 // The Julia preview keeps at least this height in the lowest window.
-constexpr int kPreviewMinimumHeight = 160;
+constexpr int PreviewMinimumHeight = 160;
 
 QString applicationName()
 {
@@ -127,7 +127,7 @@ MainWindow::MainWindow()
     setMinimumSize(1000, 700);
     ZoruvorSettings *settings = ZoruvorServices::settings();
     const QByteArray geometry
-        = settings ? settings->value(QLatin1String(kGeometryKey)).toByteArray() : QByteArray();
+        = settings ? settings->value(QLatin1String(GeometryKey)).toByteArray() : QByteArray();
     if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -136,7 +136,7 @@ MainWindow::MainWindow()
         QRect frame(80, 80, int(0.85 * available.width()), int(0.85 * available.height()));
         // At the minimum size a low screen (1366 x 768) would cut off the
         // action panel: the window moves up as far as needed to fit.
-        const int height = qMax(frame.height(), minimumHeight()) + kTitleBarAllowance;
+        const int height = qMax(frame.height(), minimumHeight()) + TitleBarAllowance;
         if (frame.top() + height > area.bottom() && height <= area.height())
             frame.moveTop(qMax(area.top(), area.bottom() + 1 - height));
         setGeometry(frame);
@@ -156,7 +156,7 @@ MainWindow::MainWindow()
     // The scroll area fills its content with the palette; the dock's own
     // background is to show through.
     form->propertyToolBox->setAutoFillBackground(false);
-    form->previewContainer->setMinimumHeight(kPreviewMinimumHeight);
+    form->previewContainer->setMinimumHeight(PreviewMinimumHeight);
 
     // The document.
     m_model = new ZoruvorModel(this);
@@ -219,7 +219,7 @@ MainWindow::MainWindow()
     m_mainView->setFocus();
 
     // A window opened while the tutorial is wanted shows it when first shown.
-    if (settings && settings->value(QLatin1String(kShowTutorialKey), true).toBool())
+    if (settings && settings->value(QLatin1String(ShowTutorialKey), true).toBool())
         ZoruvorSettings::s_isFirst = true;
 }
 
@@ -392,14 +392,14 @@ void MainWindow::placeBesideOtherWindows()
     if (!newest)
         return;
     QRect frame = geometry();
-    frame.moveTopLeft(newest->geometry().topLeft() + QPoint(kCascadeStep, kCascadeStep));
+    frame.moveTopLeft(newest->geometry().topLeft() + QPoint(CascadeStep, CascadeStep));
     QScreen *screen = newest->screen();
     if (screen) {
         const QRect available = screen->availableGeometry();
-        if (!available.contains(frame.topLeft() + QPoint(kCascadeStep, kCascadeStep))
+        if (!available.contains(frame.topLeft() + QPoint(CascadeStep, CascadeStep))
             || (frame.width() <= available.width() && frame.right() > available.right())
             || (frame.height() <= available.height() && frame.bottom() > available.bottom()))
-            frame.moveTopLeft(available.topLeft() + QPoint(kCascadeStep, kCascadeStep));
+            frame.moveTopLeft(available.topLeft() + QPoint(CascadeStep, CascadeStep));
     }
     setGeometry(frame);
 }
@@ -456,8 +456,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     if (settings) {
-        settings->setValue(QLatin1String(kGeometryKey), saveGeometry());
-        settings->setValue(QLatin1String(kStateKey), saveState(kStateVersion));
+        settings->setValue(QLatin1String(GeometryKey), saveGeometry());
+        settings->setValue(QLatin1String(StateKey), saveState(StateVersion));
     }
     if (tutorial)
         tutorial->close();
@@ -548,7 +548,7 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::openWebGallery()
 {
     const QUrl url
-        = QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(kWebGalleryPath)));
+        = QUrl(ulk::MenuBar::websiteAddress()).resolved(QUrl(QLatin1String(WebGalleryPath)));
     // Without a browser nothing would happen at all.
     if (!QDesktopServices::openUrl(url)) {
         ulk::Dialogs::information(this, tr("Visit Web Gallery"),

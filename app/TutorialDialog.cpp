@@ -10,7 +10,7 @@
 #include <QUrl>
 
 namespace {
-const char *const kShowTutorialKey = "ShowTutorial";
+const char *const ShowTutorialKey = "ShowTutorial";
 }
 
 TutorialDialog::TutorialDialog(QWidget *parent)
@@ -23,7 +23,7 @@ TutorialDialog::TutorialDialog(QWidget *parent)
     setModal(true);
     bool showTutorial = false;
     if (ZoruvorSettings *settings = ZoruvorServices::settings())
-        showTutorial = settings->value(QLatin1String(kShowTutorialKey), false).toBool();
+        showTutorial = settings->value(QLatin1String(ShowTutorialKey), false).toBool();
     ui->checkStartup->setChecked(!showTutorial);
     loadPage(1);
 }
@@ -56,6 +56,6 @@ void TutorialDialog::on_buttonBack_clicked()
 void TutorialDialog::done(int result)
 {
     if (ZoruvorSettings *settings = ZoruvorServices::settings())
-        settings->setValue(QLatin1String(kShowTutorialKey), !ui->checkStartup->isChecked());
+        settings->setValue(QLatin1String(ShowTutorialKey), !ui->checkStartup->isChecked());
     StyledDialog::done(result);
 }

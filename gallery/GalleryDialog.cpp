@@ -26,18 +26,18 @@
 #include <QTimer>
 
 namespace {
-const char *const kOpenFilter = "vornik Zoruvor (*.smx *.smz)";
-const char *const kSplitterKey = "splitterSizes";
+const char *const OpenFilter = "vornik Zoruvor (*.smx *.smz)";
+const char *const SplitterKey = "splitterSizes";
 // The first four bytes of every fractal document.
-const char kDocumentMagic[] = {'f', 'r', 'a', 'c'};
-constexpr int kTreeMinimumWidth = 160;
-constexpr int kTreeStartWidth = 120;
-constexpr int kConnectivityDelayMs = 100;
+const char DocumentMagic[] = {'f', 'r', 'a', 'c'};
+constexpr int TreeMinimumWidth = 160;
+constexpr int TreeStartWidth = 120;
+constexpr int ConnectivityDelayMs = 100;
 
 QString splitterKey(const QObject *dialog)
 {
     return QStringLiteral("dialogs/") + dialog->objectName() + QLatin1Char('/')
-        + QLatin1String(kSplitterKey);
+        + QLatin1String(SplitterKey);
 }
 
 // A message box on the heap: its parent may go while it is open.
@@ -61,10 +61,10 @@ GalleryDialog::GalleryDialog(QWidget *parent)
     setProperty("styleable", true);
     ui->setupUi(this);
     ui->albums->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->albums->setMinimumWidth(kTreeMinimumWidth);
+    ui->albums->setMinimumWidth(TreeMinimumWidth);
     setMinimumSize(730, 440);
     resize(900, 580);
-    ui->splitter->setSizes({kTreeStartWidth, width() - kTreeStartWidth});
+    ui->splitter->setSizes({TreeStartWidth, width() - TreeStartWidth});
 
     if (const ZoruvorSettings *settings = ZoruvorServices::settings())
         ui->showDialogCheckBox->setChecked(!settings->showTemplateChooserOnNew());
@@ -80,7 +80,7 @@ GalleryDialog::GalleryDialog(QWidget *parent)
     connect(m_albumModel, &GalleryAlbumModel::loadFinished, this, &GalleryDialog::updatePreview);
     connect(GalleryHooks::notifier(), &GalleryNotifier::preferencesChanged, this,
         &GalleryDialog::onPrefernecesChanged);
-    QTimer::singleShot(kConnectivityDelayMs, this, &GalleryDialog::onCheckNetworkConnectivity);
+    QTimer::singleShot(ConnectivityDelayMs, this, &GalleryDialog::onCheckNetworkConnectivity);
 }
 
 GalleryDialog::~GalleryDialog()
@@ -239,7 +239,7 @@ QByteArray GalleryDialog::takeDocument(QNetworkReply *reply, const QByteArray &b
     }
     // The main window reads the document with all its checks; what is
     // plainly no document (an error page, a picture) is refused here.
-    if (!body.startsWith(QByteArray(kDocumentMagic, sizeof kDocumentMagic))) {
+    if (!body.startsWith(QByteArray(DocumentMagic, sizeof DocumentMagic))) {
         m_downloadError = tr("The downloaded file is not a fractal document.");
         return QByteArray();
     }
@@ -255,7 +255,7 @@ void GalleryDialog::on_openButton_clicked()
 {
     QPointer<GalleryDialog> self(this);
     const QString path = ulk::FileUtils::getOpenFileName(
-        this, tr("Open Document..."), QLatin1String(kOpenFilter), nullptr);
+        this, tr("Open Document..."), QLatin1String(OpenFilter), nullptr);
     if (!self || path.isEmpty())
         return;
     m_fileName = path;

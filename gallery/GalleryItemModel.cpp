@@ -8,12 +8,12 @@
 
 namespace {
 // Marks the replies of the picture lists among the manager's replies.
-const char *const kPictureListReply = "pictureListReply";
+const char *const PictureListReply = "pictureListReply";
 } // namespace
 
 GalleryItemModel::GalleryItemModel(QObject *parent)
     : ListDataModel<QObject>(parent)
-    , m_request(kPictureListReply)
+    , m_request(PictureListReply)
     , m_manager(new QNetworkAccessManager(this))
 {
     connect(m_manager, &QNetworkAccessManager::finished, this, &GalleryItemModel::finished);

@@ -1,12 +1,12 @@
 #include "gallery/SimpleDataModel.h"
 
 namespace {
-const char *const kLabel = "label";
-const char *const kImage = "image";
-const char *const kLoading = "loading";
-const char *const kSize = "size";
-const char *const kType = "type";
-constexpr int kColumns = 3;
+const char *const Label = "label";
+const char *const Image = "image";
+const char *const Loading = "loading";
+const char *const Size = "size";
+const char *const Type = "type";
+constexpr int Columns = 3;
 } // namespace
 
 SimpleDataModel::SimpleDataModel(QObject *parent)
@@ -56,7 +56,7 @@ QModelIndex SimpleDataModel::index(int row, int column, const QModelIndex &) con
 {
     // Every column of a row carries the row's object, so that a view of the
     // size and type columns reads the same object.
-    if (row >= m_objects.size() || column < 0 || column >= kColumns)
+    if (row >= m_objects.size() || column < 0 || column >= Columns)
         return QModelIndex();
     return createIndex(row, column, row < 0 ? nullptr : m_objects.at(row));
 }
@@ -73,7 +73,7 @@ int SimpleDataModel::rowCount(const QModelIndex &parent) const
 
 int SimpleDataModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : Columns;
 }
 
 bool SimpleDataModel::isValid(const QModelIndex &index) const
@@ -95,22 +95,22 @@ QVariant SimpleDataModel::data(const QModelIndex &index, int role) const
 
     switch (index.column()) {
     case 0:
-        if (role == Qt::DecorationRole && !object->property(kLoading).toBool())
-            return object->property(kImage);
+        if (role == Qt::DecorationRole && !object->property(Loading).toBool())
+            return object->property(Image);
         // While loading, the decoration is the label text, which the view
         // draws as no picture.
-        return object->property(kLabel).toString();
+        return object->property(Label).toString();
     case 1:
         if (role != Qt::DisplayRole)
             return QVariant();
         {
-            const QVariant size = object->property(kSize);
+            const QVariant size = object->property(Size);
             return size.isValid() ? size : QVariant(QString());
         }
     case 2:
         if (role != Qt::DisplayRole)
             return QVariant();
-        return object->property(kType);
+        return object->property(Type);
     default:
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     }

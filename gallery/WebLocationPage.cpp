@@ -11,8 +11,8 @@
 #include <QStyleFactory>
 
 namespace {
-const char *const kGenerationProperty = "zoruvorAlbumListGeneration";
-const char *const kCategoryProperty = "zoruvorAlbumListCategory";
+const char *const GenerationProperty = "zoruvorAlbumListGeneration";
+const char *const CategoryProperty = "zoruvorAlbumListCategory";
 } // namespace
 
 WebLocationPage::WebLocationPage(QWidget *parent)
@@ -60,8 +60,8 @@ QNetworkReply *WebLocationPage::getfolderInformation()
         GalleryApi::wizardAlbumListBody(
             wizard->userName(), wizard->password(), wizard->category()));
     if (reply) {
-        reply->setProperty(kGenerationProperty, m_generation);
-        reply->setProperty(kCategoryProperty, wizard->category());
+        reply->setProperty(GenerationProperty, m_generation);
+        reply->setProperty(CategoryProperty, wizard->category());
     }
     return reply;
 }
@@ -73,8 +73,8 @@ void WebLocationPage::finished(QNetworkReply *reply)
         return;
     // A list asked for before the latest request, or for a category that
     // is no longer the wizard's, is out of date.
-    if (reply->property(kGenerationProperty).toULongLong() != m_generation
-        || reply->property(kCategoryProperty).toString() != wizard->category())
+    if (reply->property(GenerationProperty).toULongLong() != m_generation
+        || reply->property(CategoryProperty).toString() != wizard->category())
         return;
     m_ui->albumlist->clear();
     const UserObject *user = wizard->userObject();

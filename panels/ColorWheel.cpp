@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-const double twoPi = 2.0 * M_PI;
+const double TwoPi = 2.0 * M_PI;
 
 // A hue of 360 is red, and QColor only takes 0 to 359.
 int normalHue(int hue)
@@ -84,9 +84,9 @@ QPointF pointInLine(const QPointF &point, const QPointF &a, const QPointF &b)
 bool angleBetween(double t, double t1, double t2)
 {
     if (t1 > t2) {
-        t2 += twoPi;
+        t2 += TwoPi;
         if (t < M_PI)
-            t += twoPi;
+            t += TwoPi;
     }
     return t1 <= t && t < t2;
 }
@@ -165,27 +165,27 @@ double ColorWheel::polarAngle(const QPointF &point) const
         return 0.0;
     double t = std::acos(std::clamp(dx / d, -1.0, 1.0));
     if (dy >= 0.0)
-        t = twoPi - t;
+        t = TwoPi - t;
     return t;
 }
 
 void ColorWheel::anglesFromHue()
 {
-    double ta = (360 - m_hue) * twoPi / 360.0 + M_PI / 2.0;
-    if (ta > twoPi)
-        ta -= twoPi;
+    double ta = (360 - m_hue) * TwoPi / 360.0 + M_PI / 2.0;
+    if (ta > TwoPi)
+        ta -= TwoPi;
     anglesFromHueAngle(ta);
 }
 
 void ColorWheel::anglesFromHueAngle(double angle)
 {
     m_ta = angle;
-    m_tb = m_ta + twoPi / 3.0;
-    if (m_tb > twoPi)
-        m_tb -= twoPi;
-    m_tc = m_tb + twoPi / 3.0;
-    if (m_tc > twoPi)
-        m_tc -= twoPi;
+    m_tb = m_ta + TwoPi / 3.0;
+    if (m_tb > TwoPi)
+        m_tb -= TwoPi;
+    m_tc = m_tb + TwoPi / 3.0;
+    if (m_tc > TwoPi)
+        m_tc -= TwoPi;
 }
 
 void ColorWheel::placeCorners()
@@ -307,8 +307,8 @@ void ColorWheel::chooseHue(const QPointF &position)
     anglesFromHueAngle(polarAngle(position));
     double t = m_ta - M_PI / 2.0;
     if (t < 0.0)
-        t += twoPi;
-    const int hue = normalHue(360 - int(t * 360.0 / twoPi));
+        t += TwoPi;
+    const int hue = normalHue(360 - int(t * 360.0 / TwoPi));
     QColor next = m_color;
     if (hue != m_hue) {
         int h = -1, s = 0, v = 0;
@@ -444,7 +444,7 @@ void ColorWheel::genBackground()
     const int lineWidth = m_background.width() / 400;
     for (int k = 0; k <= 5760; k += 20) {
         const int hue = normalHue(k / 16);
-        const double lightness = std::cos((k - 1800) / 5760.0 * twoPi);
+        const double lightness = std::cos((k - 1800) / 5760.0 * TwoPi);
         const int b = int((lightness * 0.5 + 0.5) * 255.0);
         painter.setPen(QPen(QColor::fromHsv(hue, (255 - b) / 2 + 128, 255 - (255 - b) / 4),
             lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -8,8 +8,8 @@
 
 namespace {
 // Room below (or above) the groove for the tick marks the slider draws.
-constexpr int kTickRoom = 6;
-constexpr int kTickLength = 4;
+constexpr int TickRoom = 6;
+constexpr int TickLength = 4;
 } // namespace
 
 DoubleSlider::DoubleSlider(QWidget *parent)
@@ -53,7 +53,7 @@ QSize DoubleSlider::sizeHint() const
 {
     QSize size = QSlider::sizeHint();
     if (drawsOwnTicks())
-        size.rheight() += kTickRoom;
+        size.rheight() += TickRoom;
     return size;
 }
 
@@ -61,7 +61,7 @@ QSize DoubleSlider::minimumSizeHint() const
 {
     QSize size = QSlider::minimumSizeHint();
     if (drawsOwnTicks())
-        size.rheight() += kTickRoom;
+        size.rheight() += TickRoom;
     return size;
 }
 
@@ -74,8 +74,8 @@ void DoubleSlider::paintEvent(QPaintEvent *event)
     QStyleOptionSlider option;
     initStyleOption(&option);
     // The groove keeps its place at the top; the ticks get the room below.
-    const int below = (tickPosition() & TicksBelow) ? kTickRoom : 0;
-    const int above = (tickPosition() & TicksAbove) ? kTickRoom : 0;
+    const int below = (tickPosition() & TicksBelow) ? TickRoom : 0;
+    const int above = (tickPosition() & TicksAbove) ? TickRoom : 0;
     option.rect.adjust(0, above, 0, -below);
     option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     option.tickPosition = NoTicks;
@@ -94,9 +94,9 @@ void DoubleSlider::paintEvent(QPaintEvent *event)
         const int x = groove.left() + handle.width() / 2
             + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span, option.upsideDown);
         if (below)
-            painter.drawLine(x, height() - kTickRoom + 1, x, height() - kTickRoom + kTickLength);
+            painter.drawLine(x, height() - TickRoom + 1, x, height() - TickRoom + TickLength);
         if (above)
-            painter.drawLine(x, 1, x, kTickLength);
+            painter.drawLine(x, 1, x, TickLength);
         if (v > maximum() - interval)
             break;
     }

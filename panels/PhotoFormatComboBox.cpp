@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 
 namespace {
-const int initialRow = 5; // "800 x 600"
+const int InitialRow = 5; // "800 x 600"
 
 // Draws the disabled heading rows as plain headings: the platform etches
 // disabled text, which on the dark popup looks embossed and blurred.
@@ -54,7 +54,7 @@ PhotoFormatComboBox::PhotoFormatComboBox(QWidget *parent)
                 item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
         }
     }
-    setCurrentIndex(initialRow);
+    setCurrentIndex(InitialRow);
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &PhotoFormatComboBox::formatIndexChanged);
 }

@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-const double margin = 7.0;
-const double grabDistance = 10.0;
-const int dropMargin = 30;
+const double Margin = 7.0;
+const double GrabDistance = 10.0;
+const int DropMargin = 30;
 } // namespace
 
 ShadeWidget::ShadeWidget(QWidget *parent)
@@ -54,14 +54,14 @@ void ShadeWidget::setPoints(const QPolygonF &points)
 
 QPointF ShadeWidget::mapToWidget(const QPointF &point) const
 {
-    return QPointF(margin + point.x() * (width() - 2 * margin),
-        height() - margin - point.y() * (height() - 2 * margin));
+    return QPointF(Margin + point.x() * (width() - 2 * Margin),
+        height() - Margin - point.y() * (height() - 2 * Margin));
 }
 
 QPointF ShadeWidget::mapFromWidget(const QPointF &point) const
 {
-    return QPointF((point.x() - margin) / (width() - 2 * margin),
-        (height() - point.y() - margin) / (height() - 2 * margin));
+    return QPointF((point.x() - Margin) / (width() - 2 * Margin),
+        (height() - point.y() - Margin) / (height() - 2 * Margin));
 }
 
 QSize ShadeWidget::minimumSizeHint() const
@@ -117,7 +117,7 @@ void ShadeWidget::mousePressEvent(QMouseEvent *event)
     }
 
     const QPointF unit = cursorUnitPosition(cursor);
-    if (nearestDistance <= grabDistance) {
+    if (nearestDistance <= GrabDistance) {
         double x = unit.x();
         if (nearest == 0)
             x = 0.0;
@@ -151,7 +151,7 @@ void ShadeWidget::mouseMoveEvent(QMouseEvent *event)
         // out while the cursor is well outside the widget.
         if (m_current != -1)
             m_points.remove(m_current);
-        const QRect keep = rect().adjusted(-dropMargin, -dropMargin, dropMargin, dropMargin);
+        const QRect keep = rect().adjusted(-DropMargin, -DropMargin, DropMargin, DropMargin);
         if (keep.contains(event->pos()))
             m_current = insertPoint(unit);
         else
@@ -190,7 +190,7 @@ void ShadeWidget::paintEvent(QPaintEvent *)
 
     painter.setPen(palette().color(QPalette::WindowText));
     for (int k = 1; k <= 9; ++k) {
-        const double x = margin + (w - 2 * margin) * k / 10.0;
+        const double x = Margin + (w - 2 * Margin) * k / 10.0;
         painter.drawLine(QPointF(x, 0.0), QPointF(x, h));
     }
 

@@ -19,7 +19,7 @@ namespace ulk {
 
 namespace {
 MenuBar *s_shared = nullptr;
-constexpr int kFirstProgramId = 2000;
+constexpr int FirstProgramId = 2000;
 } // namespace
 
 MenuBar::MenuBar(QWidget *parent)
@@ -78,7 +78,7 @@ QList<int> MenuBar::actionIds() const
 
 void MenuBar::triggered(int id, QAction *action)
 {
-    if (id < kFirstProgramId) {
+    if (id < FirstProgramId) {
         runFrameworkAction(id);
         return;
     }

@@ -35,11 +35,11 @@ namespace orq {
 
 namespace {
 // The hand-over message travels behind a 32-bit length.
-constexpr quint32 kMaxMessage = HandOverMessage::MaxBytes;
-constexpr int kConnectTimeout = 1000;
-constexpr int kReplyTimeout = 5000;
-constexpr int kIdleTimeout = 10000;
-const char *const kRecentFilesKey = "framework/recentFiles";
+constexpr quint32 MaxMessage = HandOverMessage::MaxBytes;
+constexpr int ConnectTimeout = 1000;
+constexpr int ReplyTimeout = 5000;
+constexpr int IdleTimeout = 10000;
+const char *const RecentFilesKey = "framework/recentFiles";
 
 QString organisationFromDomain(const QString &domain)
 {
@@ -210,7 +210,7 @@ void QtSingleApplication::checkInstance()
     // listening happen under a lock file.
     QLockFile lock(name + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
-    lock.tryLock(kReplyTimeout);
+    lock.tryLock(ReplyTimeout);
 
     if (handOver(name, documentArguments())) {
         m_running = true;
@@ -232,7 +232,7 @@ bool QtSingleApplication::handOver(const QString &name, const QStringList &files
 {
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeout))
+    if (!socket.waitForConnected(ConnectTimeout))
         return false;
     // The documents go only to an instance of this user.
     if (!peerIsThisUser(socket.socketDescriptor())) {
@@ -248,10 +248,10 @@ bool QtSingleApplication::handOver(const QString &name, const QStringList &files
     }
     frame += payload;
     socket.write(frame);
-    socket.waitForBytesWritten(kReplyTimeout);
+    socket.waitForBytesWritten(ReplyTimeout);
     // The other instance answers once it has read the message; an instance
     // that does not answer still runs, so this start ends all the same.
-    socket.waitForReadyRead(kReplyTimeout);
+    socket.waitForReadyRead(ReplyTimeout);
     socket.disconnectFromServer();
     return true;
 }
@@ -268,7 +268,7 @@ void QtSingleApplication::acceptConnections()
         auto *idle = new QTimer(socket);
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
-        idle->start(kIdleTimeout);
+        idle->start(IdleTimeout);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer]() {
             buffer->append(socket->readAll());
@@ -277,7 +277,7 @@ void QtSingleApplication::acceptConnections()
             QDataStream in(*buffer);
             quint32 length = 0;
             in >> length;
-            if (length > kMaxMessage || quint32(buffer->size()) - 4 > length) {
+            if (length > MaxMessage || quint32(buffer->size()) - 4 > length) {
                 socket->abort();
                 return;
             }
@@ -505,7 +505,7 @@ QStringList QtSingleApplication::recentFiles() const
 {
     QSettings *store = m_serviceSettings ? m_serviceSettings
                                          : const_cast<QtSingleApplication *>(this)->settings();
-    QStringList files = store->value(QLatin1String(kRecentFilesKey)).toStringList();
+    QStringList files = store->value(QLatin1String(RecentFilesKey)).toStringList();
     files.removeAll(QString());
     if (files.size() > MaxRecentFiles)
         files = files.mid(0, MaxRecentFiles);
@@ -523,13 +523,13 @@ void QtSingleApplication::prependRecentFile(const QString &path)
     while (files.size() > MaxRecentFiles)
         files.removeLast();
     QSettings *store = m_serviceSettings ? m_serviceSettings : settings();
-    store->setValue(QLatin1String(kRecentFilesKey), files);
+    store->setValue(QLatin1String(RecentFilesKey), files);
 }
 
 void QtSingleApplication::clearRecentFiles()
 {
     QSettings *store = m_serviceSettings ? m_serviceSettings : settings();
-    store->remove(QLatin1String(kRecentFilesKey));
+    store->remove(QLatin1String(RecentFilesKey));
 }
 
 void QtSingleApplication::aboutToShowRecentFilesMenu()

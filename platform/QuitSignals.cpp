@@ -11,12 +11,12 @@ namespace orq {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int kSignalCount = int(sizeof(kSignals) / sizeof(kSignals[0]));
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int SignalCount = int(sizeof(Signals) / sizeof(Signals[0]));
 
 // [0] is written by the handler, [1] read by the notifier.
 int s_sockets[2] = {-1, -1};
-struct sigaction s_previous[kSignalCount];
+struct sigaction s_previous[SignalCount];
 bool s_installed = false;
 
 extern "C" void onQuitSignal(int signalNumber)
@@ -48,8 +48,8 @@ QuitSignals::QuitSignals(QObject *parent)
     // One-shot: the next signal of the kind takes its default course and
     // ends a program that does not quit.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &action, &s_previous[i]);
+    for (int i = 0; i < SignalCount; ++i)
+        sigaction(Signals[i], &action, &s_previous[i]);
     s_installed = true;
 }
 
@@ -57,8 +57,8 @@ QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &s_previous[i], nullptr);
+    for (int i = 0; i < SignalCount; ++i)
+        sigaction(Signals[i], &s_previous[i], nullptr);
     delete m_notifier;
     m_notifier = nullptr;
     ::close(s_sockets[0]);

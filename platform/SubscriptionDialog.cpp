@@ -16,7 +16,7 @@
 namespace ulk {
 
 namespace {
-const char *const kAnsweredKey = "framework/newsletterAnswered";
+const char *const AnsweredKey = "framework/newsletterAnswered";
 }
 
 QUrl SubscriptionDialog::signUpPage()
@@ -27,7 +27,7 @@ QUrl SubscriptionDialog::signUpPage()
 void SubscriptionDialog::showDialog(bool userRequested, QWidget *parent, bool modeless)
 {
     QSettings settings;
-    if (!userRequested && settings.value(QLatin1String(kAnsweredKey), false).toBool())
+    if (!userRequested && settings.value(QLatin1String(AnsweredKey), false).toBool())
         return;
     if (modeless) {
         auto *dialog = new SubscriptionDialog(parent);
@@ -36,7 +36,7 @@ void SubscriptionDialog::showDialog(bool userRequested, QWidget *parent, bool mo
     } else {
         Dialogs::run(new SubscriptionDialog(parent));
     }
-    settings.setValue(QLatin1String(kAnsweredKey), true);
+    settings.setValue(QLatin1String(AnsweredKey), true);
 }
 
 SubscriptionDialog::SubscriptionDialog(QWidget *parent)

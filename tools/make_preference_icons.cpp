@@ -22,7 +22,7 @@ using namespace ToolSupport;
 namespace {
 
 // Drawn at twice the list's icon size, so that the list scales them down.
-constexpr int kSize = 64;
+constexpr int Size = 64;
 
 QLinearGradient verticalGradient(const QRectF &rect, const QColor &top, const QColor &bottom)
 {
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         };
         bool ok = true;
         for (const auto &icon : icons) {
-            QImage image = blank(kSize, kSize);
+            QImage image = blank(Size, Size);
             {
                 QPainter painter(&image);
                 painter.setRenderHint(QPainter::Antialiasing);

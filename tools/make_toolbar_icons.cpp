@@ -23,8 +23,8 @@ using namespace ToolSupport;
 namespace {
 
 // Every glyph is drawn in a 48 x 48 design space.
-constexpr int kDesign = 48;
-constexpr int kButtonSize = 48;
+constexpr int Design = 48;
+constexpr int ButtonSize = 48;
 
 struct Ink
 {
@@ -177,7 +177,7 @@ void arrow(QPainter &p, const Ink &ink, bool forward)
 {
     p.save();
     if (!forward) {
-        p.translate(kDesign, 0);
+        p.translate(Design, 0);
         p.scale(-1, 1);
     }
     arrowOnDisc(p, ink, QPointF(24, 24), 19, 12, 37, 4, 12);
@@ -331,8 +331,8 @@ QImage tinted(const QImage &mask, const QColor &color)
 
 void zoruvorType(QPainter &p, const Ink &ink)
 {
-    const QImage mask = mandelbrotMask(kDesign, QRectF(-2.1, -1.3, 2.6, 2.6));
-    p.drawImage(QRectF(0, 0, kDesign, kDesign), tinted(mask, ink.glyph));
+    const QImage mask = mandelbrotMask(Design, QRectF(-2.1, -1.3, 2.6, 2.6));
+    p.drawImage(QRectF(0, 0, Design, Design), tinted(mask, ink.glyph));
 }
 
 void gradientEditor(QPainter &p, const Ink &ink)
@@ -365,7 +365,7 @@ QImage render(const Glyph &glyph, const Ink &ink, int size)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(double(size) / kDesign, double(size) / kDesign);
+    p.scale(double(size) / Design, double(size) / Design);
     if (ink.shade.alpha() > 0) {
         Ink shade {ink.shade, ink.shade, ink.shade};
         p.save();
@@ -433,9 +433,9 @@ int main(int argc, char **argv)
         bool ok = true;
         for (const auto &g : glyphs) {
             const QString name = QLatin1String(g.name);
-            ok &= save(render(g.glyph, dark, kButtonSize),
+            ok &= save(render(g.glyph, dark, ButtonSize),
                 root.filePath(QStringLiteral("toolbar/b_%1.png").arg(name)));
-            ok &= save(render(g.glyph, light, kButtonSize),
+            ok &= save(render(g.glyph, light, ButtonSize),
                 root.filePath(QStringLiteral("toolbar/w_%1.png").arg(name)));
         }
         ok &= save(applicationIcon(72), root.filePath(QStringLiteral("icons/spiralum-72.png")));

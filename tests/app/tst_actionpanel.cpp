@@ -15,11 +15,11 @@
 #include <QtTest>
 
 namespace {
-const char *const kNormalSheet = ":/toolbar/b_toolbar.css";
-const char *const kFullScreenSheet = ":/toolbar/w_toolbar.css";
+const char *const NormalSheet = ":/toolbar/b_toolbar.css";
+const char *const FullScreenSheet = ":/toolbar/w_toolbar.css";
 
 // Stands in for the application style sheet's two looks of the bar.
-const char *const kBarLooks
+const char *const BarLooks
     = "QStatusBar[fullScreenMode=\"false\"] { background: rgb(200, 200, 200); }"
       "QStatusBar[fullScreenMode=\"true\"] { background: rgb(20, 20, 20); }";
 
@@ -44,7 +44,7 @@ private slots:
     void initTestCase()
     {
         initMainWindowResources();
-        qApp->setStyleSheet(QLatin1String(kBarLooks));
+        qApp->setStyleSheet(QLatin1String(BarLooks));
     }
 
     void buttonsSendTheirIds_data()
@@ -112,7 +112,7 @@ private slots:
             const QString path = QStringLiteral(":/toolbar/%1_%2.png").arg(prefix, image);
             QVERIFY2(!QImage(path).isNull(), qPrintable(path));
             const QString sheet = Application::stylesheetWithPath(
-                QLatin1String(prefix == QLatin1String("b") ? kNormalSheet : kFullScreenSheet));
+                QLatin1String(prefix == QLatin1String("b") ? NormalSheet : FullScreenSheet));
             QVERIFY(sheet.contains(
                 QStringLiteral("QToolButton#%1 { border-image: url(%2) 0 0 0 0 stretch stretch; }")
                     .arg(name, path)));
@@ -139,8 +139,8 @@ private slots:
         bar.resize(1100, 60);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        const QString normal = Application::stylesheetWithPath(QLatin1String(kNormalSheet));
-        const QString fullScreen = Application::stylesheetWithPath(QLatin1String(kFullScreenSheet));
+        const QString normal = Application::stylesheetWithPath(QLatin1String(NormalSheet));
+        const QString fullScreen = Application::stylesheetWithPath(QLatin1String(FullScreenSheet));
         QVERIFY(!normal.isEmpty());
         QVERIFY(normal != fullScreen);
 

@@ -78,8 +78,8 @@ private:
     ulk::ScopedDialogAnswers scope;
 };
 
-const QString kCurrent = QString::fromLatin1(DocumentCommands::CurrentFormatFilter);
-const QString kObsolete = QString::fromLatin1(DocumentCommands::ObsoleteFormatFilter);
+const QString Current = QString::fromLatin1(DocumentCommands::CurrentFormatFilter);
+const QString Obsolete = QString::fromLatin1(DocumentCommands::ObsoleteFormatFilter);
 
 Position somewhere()
 {
@@ -197,8 +197,8 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("version");
     QTest::addColumn<QSize>("sizeAfterOpen");
-    QTest::newRow("current") << "doc.smx" << kCurrent << 200 << QSize(1024, 768);
-    QTest::newRow("obsolete") << "doc.smz" << kObsolete << 100 << QSize(800, 600);
+    QTest::newRow("current") << "doc.smx" << Current << 200 << QSize(1024, 768);
+    QTest::newRow("obsolete") << "doc.smz" << Obsolete << 100 << QSize(800, 600);
 }
 
 void TestDocumentCommands::saveAsThenOpenRoundTrip()
@@ -220,8 +220,8 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip()
     QCOMPARE(answers.requests.size(), 1);
     QCOMPARE(answers.requests.first().caption, QStringLiteral("Save as..."));
     QCOMPARE(answers.requests.first().directory, QDir(documents).filePath("untitled.smx"));
-    QCOMPARE(answers.requests.first().filter, kCurrent + ";;" + kObsolete);
-    QCOMPARE(answers.offeredFilters.first(), kCurrent);
+    QCOMPARE(answers.requests.first().filter, Current + ";;" + Obsolete);
+    QCOMPARE(answers.offeredFilters.first(), Current);
     QCOMPARE(answers.titles().contains(QStringLiteral("Obsolete file format")), version == 100);
 
     const QByteArray bytes = fileBytes(path);
@@ -267,7 +267,7 @@ void TestDocumentCommands::obsoleteFormatQuestion()
     QCOMPARE(answers.titles(), QStringList {QStringLiteral("Obsolete file format")});
     QCOMPARE(answers.requests.size(), 1);
     QCOMPARE(answers.requests.first().directory, dir->filePath(QStringLiteral("a.smx")));
-    QCOMPARE(answers.offeredFilters.first(), kObsolete);
+    QCOMPARE(answers.offeredFilters.first(), Obsolete);
     QCOMPARE(fileBytes(old), before);
 
     model->setPosition(Position());
@@ -283,7 +283,7 @@ void TestDocumentCommands::obsoleteFormatQuestion()
     QVERIFY(commands->readModel(dotted));
     commands->saveAs();
     QCOMPARE(answers.requests.last().directory, dir->filePath(QStringLiteral("my.smx")));
-    QCOMPARE(answers.offeredFilters.last(), kCurrent);
+    QCOMPARE(answers.offeredFilters.last(), Current);
 }
 
 void TestDocumentCommands::windowGoneDuringTheObsoleteFormatQuestion()
@@ -473,7 +473,7 @@ void TestDocumentCommands::unreadableAndUnwritableDocuments()
     QVERIFY(orq::QtSingleApplication::instance()->recentFiles().isEmpty());
 
     // A folder that does not exist: nothing changes, not even the format.
-    answers.files.append({dir->filePath(QStringLiteral("missing/doc.smz")), kObsolete});
+    answers.files.append({dir->filePath(QStringLiteral("missing/doc.smz")), Obsolete});
     answers.replies = {QMessageBox::Yes};
     commands->saveAs();
     QCOMPARE(answers.shown.last().text, QStringLiteral("The document could not be saved."));
@@ -515,7 +515,7 @@ void TestDocumentCommands::fullDiskKeepsTheSavedDocument()
         },
         [&path](const ulk::Dialogs::FileRequest &request) {
             if (request.selectedFilter)
-                *request.selectedFilter = kCurrent;
+                *request.selectedFilter = Current;
             return path;
         });
     {

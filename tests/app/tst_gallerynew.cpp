@@ -23,7 +23,7 @@ using namespace WindowTest;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int WaitMs = 20000;
 
 QByteArray juliaDocument()
 {
@@ -63,7 +63,7 @@ public:
             // What exec() does before it runs the dialog.
             browser->load();
             GalleryItemModel *items = browser->itemModel();
-            if (!QTest::qWaitFor([items] { return items->rowCount() == 1; }, kWaitMs))
+            if (!QTest::qWaitFor([items] { return items->rowCount() == 1; }, WaitMs))
                 return int(QDialog::Rejected);
             browser->downloadItem(items->index(0, 0));
             return browser->result();

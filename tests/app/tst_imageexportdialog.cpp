@@ -30,8 +30,8 @@ RenderSettings view(int antiAliasing)
 }
 
 // One slider step of the 0..100 sliders over their scales.
-constexpr double kDepthStep = 2.0 / 100.0;
-constexpr double kDetailStep = 3.0 / 100.0;
+constexpr double DepthStep = 2.0 / 100.0;
+constexpr double DetailStep = 3.0 / 100.0;
 
 void typeInto(QSpinBox *spin, int value)
 {
@@ -84,8 +84,8 @@ void TestImageExportDialog::firstUseShowsTheDocumentsValues()
     QCOMPARE(ui->spinWidth->value(), 1024);
     QCOMPARE(ui->spinHeight->value(), 768);
     QCOMPARE(ui->sizeComboBox->currentIndex(), PhotoFormats().indexForSize(QSize(1024, 768)));
-    QVERIFY(qAbs(ui->sliderDepth->scaledValue() - 2.0) <= kDepthStep / 2);
-    QVERIFY(qAbs(ui->sliderDetail->scaledValue() - 1.5) <= kDetailStep / 2);
+    QVERIFY(qAbs(ui->sliderDepth->scaledValue() - 2.0) <= DepthStep / 2);
+    QVERIFY(qAbs(ui->sliderDetail->scaledValue() - 1.5) <= DetailStep / 2);
     QVERIFY(ui->radioAAMedium->isChecked());
     // The left ends: depth 1.5, detail 3.0.
     ui->sliderDepth->setValue(0);

@@ -45,8 +45,8 @@ using WindowTest::app;
 using WindowTest::closeAllWindows;
 using WindowTest::openWindow;
 using WindowTest::store;
-const char *const kGeometryKey = "Window/Geometry";
-const char *const kStateKey = "Window/State";
+const char *const GeometryKey = "Window/Geometry";
+const char *const StateKey = "Window/State";
 
 ZoruvorMenuBar *menuBar()
 {
@@ -120,8 +120,8 @@ private slots:
         store()->setConfirmUnsavedChanges(true);
         store()->setShowTemplateChooserOnNew(false);
         store()->setValue(QStringLiteral("ShowTutorial"), false);
-        store()->settings()->remove(QStringLiteral("MainSettings/") + kGeometryKey);
-        store()->settings()->remove(QStringLiteral("MainSettings/") + kStateKey);
+        store()->settings()->remove(QStringLiteral("MainSettings/") + GeometryKey);
+        store()->settings()->remove(QStringLiteral("MainSettings/") + StateKey);
         ZoruvorSettings::s_isFirst = false;
     }
 
@@ -191,8 +191,8 @@ private slots:
         const QRect geometry = first->geometry();
         store()->setConfirmUnsavedChanges(false);
         QVERIFY(first->close());
-        QVERIFY(!store()->value(QLatin1String(kGeometryKey)).toByteArray().isEmpty());
-        QVERIFY(!store()->value(QLatin1String(kStateKey)).toByteArray().isEmpty());
+        QVERIFY(!store()->value(QLatin1String(GeometryKey)).toByteArray().isEmpty());
+        QVERIFY(!store()->value(QLatin1String(StateKey)).toByteArray().isEmpty());
 
         MainWindow *second = openWindow();
         QVERIFY(second);
@@ -201,7 +201,7 @@ private slots:
 
     void unreadableGeometryKeepsTheFormSize()
     {
-        store()->setValue(QLatin1String(kGeometryKey), QByteArray("not a geometry"));
+        store()->setValue(QLatin1String(GeometryKey), QByteArray("not a geometry"));
         MainWindow *window = openWindow();
         QVERIFY(window);
         QCOMPARE(window->size(), QSize(1267, 744));
@@ -659,8 +659,8 @@ private slots:
         if (asked)
             QVERIFY(
                 recorder.texts.first().contains(QFileInfo(window->windowFilePath()).fileName()));
-        QCOMPARE(store()->value(QLatin1String(kGeometryKey)).isValid(), closes);
-        QCOMPARE(store()->value(QLatin1String(kStateKey)).isValid(), closes);
+        QCOMPARE(store()->value(QLatin1String(GeometryKey)).isValid(), closes);
+        QCOMPARE(store()->value(QLatin1String(StateKey)).isValid(), closes);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window.isNull(), closes);
     }

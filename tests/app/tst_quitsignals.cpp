@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("vornik/vornik Zoruvor");
+const QString Folder = QStringLiteral("vornik/vornik Zoruvor");
 
 // A home of the program's own, with the settings a start needs to ask
 // nothing: the licence accepted, no tutorial, no template chooser.
@@ -27,7 +27,7 @@ struct ProgramHome
         for (const char *sub : {"home", "config", "data", "runtime", "cache"})
             QDir().mkpath(dir.filePath(sub));
         ::chmod(QFile::encodeName(dir.filePath("runtime")).constData(), 0700);
-        QSettings settings(dir.filePath("config/") + kFolder + ".ini", QSettings::IniFormat);
+        QSettings settings(dir.filePath("config/") + Folder + ".ini", QSettings::IniFormat);
         settings.setValue("/general/HasLicenseAccepted", "2.0.0");
         settings.setValue("/general/showTemplateChooser", false);
         settings.setValue("MainSettings/ShowTutorial", false);
@@ -48,7 +48,7 @@ struct ProgramHome
 
     QString dataFile(const QString &name) const
     {
-        return dir.filePath("data/") + kFolder + "/" + name;
+        return dir.filePath("data/") + Folder + "/" + name;
     }
 
     bool listening() const
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QFileInfo(home.dataFile("bookmarks.dat")).size() > 8);
         QVERIFY(QFileInfo::exists(home.dataFile("presets.dat")));
-        QSettings settings(home.dir.filePath("config/") + kFolder + ".ini", QSettings::IniFormat);
+        QSettings settings(home.dir.filePath("config/") + Folder + ".ini", QSettings::IniFormat);
         QCOMPARE(settings.value("/general/firstRun").toBool(), false);
     }
 };

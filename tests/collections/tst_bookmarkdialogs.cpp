@@ -89,7 +89,7 @@ struct Answers
     ulk::ScopedDialogAnswers scope;
 };
 
-const char *const kOverwrite
+const char *const Overwrite
     = "A bookmark named \"%1\" already exists. Are you sure you want to overwrite it?";
 
 } // namespace
@@ -322,7 +322,7 @@ void TestBookmarkDialogs::saveDialogStoresUntitled()
     QVERIFY(answers.warnings);
     if (exists)
         QCOMPARE(
-            answers.asked, QStringList("Create Bookmark|" + QString(kOverwrite).arg("untitled")));
+            answers.asked, QStringList("Create Bookmark|" + QString(Overwrite).arg("untitled")));
     else
         QVERIFY(answers.asked.isEmpty());
     if (answer == QMessageBox::No) {
@@ -369,7 +369,7 @@ void TestBookmarkDialogs::saveDialogNameField()
 
     // A double-click selects the item and asks to overwrite it.
     doubleClickItem(list, "alpha");
-    QCOMPARE(answers.asked, QStringList("Create Bookmark|" + QString(kOverwrite).arg("alpha")));
+    QCOMPARE(answers.asked, QStringList("Create Bookmark|" + QString(Overwrite).arg("alpha")));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(bookmarks().size(), 3);
     QCOMPARE(bookmarks().value("alpha").position, model->position());
@@ -410,7 +410,7 @@ void TestBookmarkDialogs::renameDialog_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question"); // empty: none asked
     QTest::addColumn<bool>("accepted");
-    const QString bookmarkText = QString(kOverwrite).arg("taken");
+    const QString bookmarkText = QString(Overwrite).arg("taken");
     const QString presetText
         = "A preset named \"taken\" already exists. Are you sure you want to overwrite it?";
     QTest::newRow("bookmark, new name")

@@ -58,7 +58,7 @@ ColorSettings testMapping()
     return c;
 }
 
-const QColor kInside(10, 20, 30);
+const QColor Inside(10, 20, 30);
 
 // The thumbnail as the centred 128 x 128 mapping gives it, computed here
 // from the sampling and colouring primitives.
@@ -84,7 +84,7 @@ QImage directRender(const Bookmark &b)
 
     std::vector<uint> table(16384);
     ZoruvorUtils::fillGradientCache(testGradient(), table.data(), 16384);
-    const ZoruvorUtils::ColorMapper mapper(table.data(), 16384, kInside.rgb(), testMapping());
+    const ZoruvorUtils::ColorMapper mapper(table.data(), 16384, Inside.rgb(), testMapping());
     ZoruvorData data;
     data.setBuffer(buffer.data(), grid, QSize(grid, grid));
     QImage image(128, 128, QImage::Format_RGB32);
@@ -221,7 +221,7 @@ void TestBookmarkModel::emptyCollectionQueuesNothing()
 {
     ZoruvorBookmarkModel model;
     model.setMap(&map);
-    model.setColorSettings(testGradient(), kInside, testMapping());
+    model.setColorSettings(testGradient(), Inside, testMapping());
     model.continueGeneration();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.outstandingUnits(), 0);
@@ -236,7 +236,7 @@ void TestBookmarkModel::thumbnailsArriveQueuedAndMatchDirectRender()
     ZoruvorBookmarkModel model;
     Announcements announced(&model);
     model.setMap(&map);
-    model.setColorSettings(testGradient(), kInside, testMapping());
+    model.setColorSettings(testGradient(), Inside, testMapping());
 
     GateTask *gate = holdQueue();
     model.continueGeneration();
@@ -334,7 +334,7 @@ void TestBookmarkModel::surplusUnitsEndWithoutDrawing()
     ZoruvorBookmarkModel model;
     Announcements announced(&model);
     model.setMap(&map);
-    model.setColorSettings(testGradient(), kInside, testMapping());
+    model.setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model.continueGeneration();
     model.continueGeneration();
@@ -352,7 +352,7 @@ void TestBookmarkModel::abortedGenerationReadsNothing()
     map.insert("b", bookmark(0.3, 0, 1));
     ZoruvorBookmarkModel model;
     model.setMap(&map);
-    model.setColorSettings(testGradient(), kInside, testMapping());
+    model.setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model.continueGeneration();
     model.abortGeneration();
@@ -399,7 +399,7 @@ void TestBookmarkModel::destructionWhileUnitsRun()
         QObject::connect(
             view->bookmarkModel(), &QAbstractItemModel::dataChanged, qApp,
             [&delivered] { ++delivered; }, Qt::QueuedConnection);
-        view->setColorSettings(testGradient(), kInside, testMapping());
+        view->setColorSettings(testGradient(), Inside, testMapping());
         QCOMPARE(view->bookmarkModel()->outstandingUnits(), 16);
         raw = view->bookmarkModel();
         QTest::qWait(5);
@@ -422,7 +422,7 @@ void TestBookmarkModel::workQueueDestroyedFirst()
     map.insert("c", bookmark(0.3, 0.5, 1));
     auto model = std::make_unique<ZoruvorBookmarkModel>();
     model->setMap(&map);
-    model->setColorSettings(testGradient(), kInside, testMapping());
+    model->setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model->continueGeneration();
     QCOMPARE(model->outstandingUnits(), 3);
@@ -452,7 +452,7 @@ void TestBookmarkModel::viewDelete()
     map.insert("beta", bookmark(0.3, 0, 1));
     BookmarkListView view;
     view.setMap(&map);
-    view.setColorSettings(testGradient(), kInside, testMapping());
+    view.setColorSettings(testGradient(), Inside, testMapping());
     ZoruvorBookmarkModel *model = view.bookmarkModel();
     QTRY_COMPARE(model->outstandingUnits(), 0);
     view.setCurrentIndex(model->index(model->bookmarkNames().indexOf("beta")));
@@ -513,7 +513,7 @@ void TestBookmarkModel::viewRename()
     map.insert("beta", beta);
     BookmarkListView view;
     view.setMap(&map);
-    view.setColorSettings(testGradient(), kInside, testMapping());
+    view.setColorSettings(testGradient(), Inside, testMapping());
     ZoruvorBookmarkModel *model = view.bookmarkModel();
     QTRY_COMPARE(model->outstandingUnits(), 0);
     QVERIFY(!model->thumbnail("beta").isNull());

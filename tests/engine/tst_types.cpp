@@ -16,15 +16,15 @@
 // Counts array deletes of watched pointers, to see ZoruvorData free what it
 // owns exactly once and nothing it borrows.
 namespace {
-constexpr int watchSlots = 8;
-std::atomic<const void *> watched[watchSlots];
-std::atomic<int> freed[watchSlots];
+constexpr int WatchSlots = 8;
+std::atomic<const void *> watched[WatchSlots];
+std::atomic<int> freed[WatchSlots];
 
 void noteFree(void *p)
 {
     if (!p)
         return;
-    for (int i = 0; i < watchSlots; ++i) {
+    for (int i = 0; i < WatchSlots; ++i) {
         if (watched[i].load() == p)
             ++freed[i];
     }
@@ -141,8 +141,8 @@ Gradient makeGradient(const QPolygonF &r, const QPolygonF &g, const QPolygonF &b
     return gradient;
 }
 
-const char *const emptyGradientHex = "00000000 00000000 00000000";
-const char *const mappingHex = "01 00 3fb374bc6a7ef9db 0000000000000000";
+const char *const EmptyGradientHex = "00000000 00000000 00000000";
+const char *const MappingHex = "01 00 3fb374bc6a7ef9db 0000000000000000";
 
 // Sequential device over fixed bytes, for readers that cannot know how much
 // data is still to come.
@@ -278,7 +278,7 @@ void TypesTest::streamBytes_data()
     streamRow("render settings low bytes", negative, "ff 7f 0000000000000000 0000000000000000");
     ColorSettings mapping = ZoruvorUtils::defaultColorMapping();
     mapping.mirrored = true;
-    streamRow("color settings", mapping, mappingHex);
+    streamRow("color settings", mapping, MappingHex);
     AnimationSettings animation;
     animation.enabled2 = true;
     animation.speed1 = 1.5;
@@ -302,15 +302,15 @@ void TypesTest::streamBytes_data()
     preset.backgroundColor = QColor(255, 128, 1, 64);
     preset.colorMapping = mapping;
     streamRow("preset", preset,
-        QByteArray(gradientHex + QByteArray(" 01 4040 ffff 8080 0101 0000 ") + mappingHex)
+        QByteArray(gradientHex + QByteArray(" 01 4040 ffff 8080 0101 0000 ") + MappingHex)
             .constData());
     preset = Preset();
     preset.backgroundColor = Qt::black;
     preset.colorMapping = mapping;
     streamRow("preset black", preset,
-        (QByteArray(emptyGradientHex) + " 01 ffff 0000 0000 0000 0000 " + mappingHex).constData());
+        (QByteArray(EmptyGradientHex) + " 01 ffff 0000 0000 0000 0000 " + MappingHex).constData());
     streamRow("preset default", Preset(),
-        (QByteArray(emptyGradientHex) + " 00 ffff 0000 0000 0000 0000"
+        (QByteArray(EmptyGradientHex) + " 00 ffff 0000 0000 0000 0000"
             + " 00 00 0000000000000000 0000000000000000")
             .constData());
 }
@@ -422,10 +422,10 @@ void TypesTest::colorRecordRead()
 {
     QFETCH(QByteArray, record);
     QFETCH(QColor, expected);
-    QByteArray bytes = QByteArray::fromHex(QByteArray(emptyGradientHex) + record);
+    QByteArray bytes = QByteArray::fromHex(QByteArray(EmptyGradientHex) + record);
     const bool complete = record.size() > 20;
     if (complete)
-        bytes += QByteArray::fromHex(mappingHex);
+        bytes += QByteArray::fromHex(MappingHex);
     QDataStream s(bytes);
     Preset preset;
     preset.backgroundColor = Qt::red;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int WaitMs = 20000;
 
 // A document as far as the browser can tell: it begins with the magic.
 QByteArray documentBytes(const QByteArray &tag)
@@ -155,7 +155,7 @@ bool TestGalleryBrowser::waitForPictures(GalleryDialog *dialog, int count)
             }
             return true;
         },
-        kWaitMs);
+        WaitMs);
 }
 
 void TestGalleryBrowser::albumTreeAndPictureGrid()
@@ -163,7 +163,7 @@ void TestGalleryBrowser::albumTreeAndPictureGrid()
     Questions questions;
     auto dialog = openBrowser();
     GalleryAlbumModel *albums = dialog->albumModel();
-    QTRY_COMPARE_WITH_TIMEOUT(albums->rowCount(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(albums->rowCount(), 2, WaitMs);
 
     // Both users' categories, each with its albums, expanded.
     const QModelIndex anna = albums->index(0, 0);
@@ -214,7 +214,7 @@ void TestGalleryBrowser::categoryWithoutAlbumsLoadsNothing()
                               "<cat><name>Full</name><id>6</id><album><name>A</name>"
                               "<id>8</id></album></cat></cpg>"));
     auto dialog = openBrowser();
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->albumModel()->rowCount(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->albumModel()->rowCount(), 2, WaitMs);
     QVERIFY(tree(dialog.get())->isExpanded(dialog->albumModel()->index(1, 0)));
     QVERIFY(!tree(dialog.get())->currentIndex().isValid());
     QVERIFY(!dialog->itemModel()->isLoading());
@@ -281,7 +281,7 @@ void TestGalleryBrowser::documentDownloadAccepts()
     const QModelIndex second = dialog->itemModel()->index(1, 0);
     // Once the grid has laid the pictures out, a double-click on one
     // downloads its document.
-    QTRY_COMPARE_WITH_TIMEOUT(view->indexAt(view->visualRect(second).center()), second, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(view->indexAt(view->visualRect(second).center()), second, WaitMs);
     // A widget's double-click event alone follows no press: click first.
     const QPoint at = view->visualRect(second).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -395,7 +395,7 @@ void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
     GalleryItemModel *items = dialog->itemModel();
     QSignalSpy filled(items, &GalleryItemModel::loadFinished);
     QTRY_COMPARE_WITH_TIMEOUT(
-        env->server.requests(QStringLiteral("cpgAPI.albumList")).size(), 1, kWaitMs);
+        env->server.requests(QStringLiteral("cpgAPI.albumList")).size(), 1, WaitMs);
     QVERIFY(items->isLoading());
 
     const QModelIndex julia = dialog->albumModel()->index(1, 0, dialog->albumModel()->index(0, 0));
@@ -427,9 +427,9 @@ void TestGalleryBrowser::lateCategoryListIsDropped()
     QSignalSpy finished(&model, &GalleryAlbumModel::loadFinished);
     model.loadAlbums();
     QTRY_COMPARE_WITH_TIMEOUT(
-        env->server.requests(QStringLiteral("cpgAPI.catList")).size(), 1, kWaitMs);
+        env->server.requests(QStringLiteral("cpgAPI.catList")).size(), 1, WaitMs);
     model.loadAlbums();
-    QVERIFY(finished.wait(kWaitMs));
+    QVERIFY(finished.wait(WaitMs));
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Fractals"));
     // Nothing more arrives once the late answer would have been due.
     QVERIFY(!finished.wait(1500));
@@ -449,13 +449,13 @@ void TestGalleryBrowser::offlineNotice()
 
     Questions questions;
     auto dialog = openBrowser();
-    QTRY_COMPARE_WITH_TIMEOUT(questions.texts.size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(questions.texts.size(), 1, WaitMs);
     QCOMPARE(questions.texts.first(),
         QStringLiteral("Web Gallery|Can not connect to Web Gallery - An internet connection is "
                        "required|Check your Internet connection and try again."));
     // The browser stays open, with an empty tree.
     QVERIFY(dialog->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->albumModel()->isLoading(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->albumModel()->isLoading(), WaitMs);
     QCOMPARE(dialog->albumModel()->rowCount(), 0);
     QCOMPARE(dialog->itemModel()->rowCount(), 0);
 }

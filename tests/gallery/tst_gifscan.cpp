@@ -11,8 +11,8 @@ namespace {
 
 // A frame of 6400 x 0 at row 58 on a 0 x 25 screen: Qt reports 6400 x 58 and
 // decodes 6400 x 6400 pixels.
-const QByteArray kLyingGif = QByteArray::fromHex("474946383961 0000 1900 000000"
-                                                 "2c 0000 3a00 0019 0000 02 0a 00");
+const QByteArray LyingGif = QByteArray::fromHex("474946383961 0000 1900 000000"
+                                                "2c 0000 3a00 0019 0000 02 0a 00");
 
 // Qt writes no GIF: a minimal one by hand, a screen, one frame, the trailer.
 QByteArray gifOf(const QSize &size)
@@ -50,8 +50,8 @@ private slots:
         QTest::addColumn<bool>("gif");
         QTest::addColumn<int>("side");
         QTest::newRow("small") << gifOf(QSize(3, 2)) << true << 3;
-        QTest::newRow("frame beyond the screen") << kLyingGif << true << 6400;
-        QTest::newRow("cut short") << kLyingGif.left(16) << true << 25;
+        QTest::newRow("frame beyond the screen") << LyingGif << true << 6400;
+        QTest::newRow("cut short") << LyingGif.left(16) << true << 25;
         QTest::newRow("not a gif") << QByteArray("\x89PNG\r\n\x1a\n....") << false << 0;
     }
 
@@ -69,7 +69,7 @@ private slots:
     void decoderRefusesWhatQtWouldEnlarge()
     {
         QString error;
-        QVERIFY(ImageProcessor::decode(kLyingGif, &error).isNull());
+        QVERIFY(ImageProcessor::decode(LyingGif, &error).isNull());
         QVERIFY2(error.contains("too large"), qPrintable(error));
         const QImage small = ImageProcessor::decode(gifOf(QSize(3, 2)), &error);
         QCOMPARE(small.size(), QSize(3, 2));

@@ -10,12 +10,12 @@
 namespace {
 // A 150 x 150 wheel: centre (74, 74), outer radius 73, inner ring radius 59,
 // corners at 58.4.
-const double centre = 74.0;
+const double Centre = 74.0;
 
 QPointF polar(double degrees, double radius)
 {
     const double t = degrees * M_PI / 180.0;
-    return QPointF(centre + radius * std::cos(t), centre - radius * std::sin(t));
+    return QPointF(Centre + radius * std::cos(t), Centre - radius * std::sin(t));
 }
 
 QColor hsvAsRgb(int h, int s, int v)
@@ -204,10 +204,10 @@ void TestColorWheel::ringPress()
         QCOMPARE(wheel->color(), start);
     }
     // The hue corner and marker follow the cursor's direction.
-    const QPointF d = position - QPointF(centre, centre);
+    const QPointF d = position - QPointF(Centre, Centre);
     const QPointF direction = d / std::sqrt(d.x() * d.x() + d.y() * d.y());
-    QVERIFY(distance(wheel->hueCorner(), QPointF(centre, centre) + direction * 58.4) < 1e-9);
-    QVERIFY(distance(wheel->hueMarker(), QPointF(centre, centre) + direction * 65.7) < 1e-9);
+    QVERIFY(distance(wheel->hueCorner(), QPointF(Centre, Centre) + direction * 58.4) < 1e-9);
+    QVERIFY(distance(wheel->hueMarker(), QPointF(Centre, Centre) + direction * 65.7) < 1e-9);
 }
 
 void TestColorWheel::ringDrag()
@@ -419,7 +419,7 @@ void TestColorWheel::painting()
     }
     // The triangle: red near the hue corner, black and white near theirs.
     auto inward = [&](const QPointF &corner) {
-        return (corner + (QPointF(centre, centre) - corner) * 0.15).toPoint();
+        return (corner + (QPointF(Centre, Centre) - corner) * 0.15).toPoint();
     };
     const QColor nearHue = image.pixelColor(inward(wheel->hueCorner()));
     const QColor nearBlack = image.pixelColor(inward(wheel->blackCorner()));

@@ -10,9 +10,9 @@
 
 namespace {
 // 114 x 64 pixels: unit x maps to 7 + 100 x and unit y to 57 - 50 y.
-const QSize editorSize(114, 64);
+const QSize EditorSize(114, 64);
 
-const QPolygonF threePoints = QPolygonF() << QPointF(0, 0) << QPointF(0.5, 0.5) << QPointF(1, 1);
+const QPolygonF ThreePoints = QPolygonF() << QPointF(0, 0) << QPointF(0.5, 0.5) << QPointF(1, 1);
 
 // Runs a script such as "press 57,32; move 80,32; release 80,32"; rpress and
 // mpress press the right and middle buttons.
@@ -99,7 +99,7 @@ void TestGradientEditor::cleanup()
 void TestGradientEditor::mapping()
 {
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     QCOMPARE(shade.minimumSizeHint(), QSize(30, 30));
     QCOMPARE(shade.mapToWidget(QPointF(0, 0)), QPointF(7, 57));
     QCOMPARE(shade.mapToWidget(QPointF(1, 1)), QPointF(107, 7));
@@ -120,29 +120,29 @@ void TestGradientEditor::mouse_data()
 
     QTest::newRow("no points") << QPolygonF() << "press 50,30; move 60,30; release 60,30"
                                << QPolygonF() << 0;
-    QTest::newRow("right button") << threePoints << "rpress 57,32; rpress 80,20" << threePoints
+    QTest::newRow("right button") << ThreePoints << "rpress 57,32; rpress 80,20" << ThreePoints
                                   << 0;
     QTest::newRow("middle button")
-        << threePoints << "mpress 57,32; mpress 80,20" << threePoints << 0;
+        << ThreePoints << "mpress 57,32; mpress 80,20" << ThreePoints << 0;
     QTest::newRow("grab on the point")
-        << threePoints << "press 57,32; release 57,32" << threePoints << 1;
+        << ThreePoints << "press 57,32; release 57,32" << ThreePoints << 1;
     QTest::newRow("grab 10 pixels away")
-        << threePoints << "press 67,32" << polygon({{0, 0}, {0.6, 0.5}, {1, 1}}) << 1;
+        << ThreePoints << "press 67,32" << polygon({{0, 0}, {0.6, 0.5}, {1, 1}}) << 1;
     QTest::newRow("10.5 pixels away inserts")
-        << threePoints << "press 67.5,32" << polygon({{0, 0}, {0.5, 0.5}, {0.605, 0.5}, {1, 1}})
+        << ThreePoints << "press 67.5,32" << polygon({{0, 0}, {0.5, 0.5}, {0.605, 0.5}, {1, 1}})
         << 1;
     QTest::newRow("equal distances take the earlier")
         << polygon({{0, 0}, {0.2, 0.5}, {0.4, 0.5}, {1, 1}}) << "press 37,32"
         << polygon({{0, 0}, {0.3, 0.5}, {0.4, 0.5}, {1, 1}}) << 1;
     QTest::newRow("first point stays at 0")
-        << threePoints << "press 10,50" << polygon({{0, 0.14}, {0.5, 0.5}, {1, 1}}) << 1;
+        << ThreePoints << "press 10,50" << polygon({{0, 0.14}, {0.5, 0.5}, {1, 1}}) << 1;
     QTest::newRow("last point stays at 1")
-        << threePoints << "press 100,10" << polygon({{0, 0}, {0.5, 0.5}, {1, 0.94}}) << 1;
+        << ThreePoints << "press 100,10" << polygon({{0, 0}, {0.5, 0.5}, {1, 0.94}}) << 1;
     QTest::newRow("left of every point inserts at 1")
         << polygon({{0.3, 0.2}, {0.6, 0.5}, {1, 1}}) << "press 10,10"
         << polygon({{0.3, 0.2}, {0.03, 0.94}, {0.6, 0.5}, {1, 1}}) << 1;
     QTest::newRow("press in the margin clamps")
-        << threePoints << "press 60,62" << polygon({{0, 0}, {0.5, 0.5}, {0.53, 0}, {1, 1}}) << 1;
+        << ThreePoints << "press 60,62" << polygon({{0, 0}, {0.5, 0.5}, {0.53, 0}, {1, 1}}) << 1;
     QTest::newRow("drag past the right neighbour")
         << four << "press 37,32; move 80,32; release 80,32"
         << polygon({{0, 0}, {0.6, 0.5}, {0.73, 0.5}, {1, 1}}) << 2;
@@ -150,29 +150,29 @@ void TestGradientEditor::mouse_data()
         << four << "press 67,32; move 20,20; release 20,20"
         << polygon({{0, 0}, {0.13, 0.74}, {0.3, 0.5}, {1, 1}}) << 2;
     QTest::newRow("interior clamped at the right edge stays interior")
-        << threePoints << "press 57,32; move 143,32" << polygon({{0, 0}, {1, 0.5}, {1, 1}}) << 2;
+        << ThreePoints << "press 57,32; move 143,32" << polygon({{0, 0}, {1, 0.5}, {1, 1}}) << 2;
     QTest::newRow("31 pixels beyond the right edge deletes")
-        << threePoints << "press 57,32; move 144,32; release 144,32" << polygon({{0, 0}, {1, 1}})
+        << ThreePoints << "press 57,32; move 144,32; release 144,32" << polygon({{0, 0}, {1, 1}})
         << 2;
     QTest::newRow("30 pixels above the top edge keeps")
-        << threePoints << "press 57,32; move 57,-30" << polygon({{0, 0}, {0.5, 1}, {1, 1}}) << 2;
+        << ThreePoints << "press 57,32; move 57,-30" << polygon({{0, 0}, {0.5, 1}, {1, 1}}) << 2;
     QTest::newRow("31 pixels above the top edge deletes")
-        << threePoints << "press 57,32; move 57,-31" << polygon({{0, 0}, {1, 1}}) << 2;
+        << ThreePoints << "press 57,32; move 57,-31" << polygon({{0, 0}, {1, 1}}) << 2;
     QTest::newRow("31 pixels left of the left edge deletes")
-        << threePoints << "press 57,32; move -31,32" << polygon({{0, 0}, {1, 1}}) << 2;
+        << ThreePoints << "press 57,32; move -31,32" << polygon({{0, 0}, {1, 1}}) << 2;
     QTest::newRow("dragged out and back")
-        << threePoints << "press 57,32; move 150,32; move 80,20; release 80,20"
+        << ThreePoints << "press 57,32; move 150,32; move 80,20; release 80,20"
         << polygon({{0, 0}, {0.73, 0.74}, {1, 1}}) << 3;
     QTest::newRow("out, back and out again")
-        << threePoints << "press 57,32; move 150,32; move 80,20; move 80,200; release 80,200"
+        << ThreePoints << "press 57,32; move 150,32; move 80,20; move 80,200; release 80,200"
         << polygon({{0, 0}, {1, 1}}) << 4;
     QTest::newRow("first point dragged far outside")
-        << threePoints << "press 7,57; move -200,-200; move -300,500"
+        << ThreePoints << "press 7,57; move -200,-200; move -300,500"
         << polygon({{0, 0}, {0.5, 0.5}, {1, 1}}) << 3;
-    QTest::newRow("first point dragged far up") << threePoints << "press 7,57; move -200,-200"
+    QTest::newRow("first point dragged far up") << ThreePoints << "press 7,57; move -200,-200"
                                                 << polygon({{0, 1}, {0.5, 0.5}, {1, 1}}) << 2;
     QTest::newRow("last point dragged far outside")
-        << threePoints << "press 107,7; move -300,300; release -300,300"
+        << ThreePoints << "press 107,7; move -300,300; release -300,300"
         << polygon({{0, 0}, {0.5, 0.5}, {1, 0}}) << 2;
     QTest::newRow("single point grabbed")
         << polygon({{0.4, 0.3}}) << "press 50,40" << polygon({{0, 0.34}}) << 1;
@@ -181,9 +181,9 @@ void TestGradientEditor::mouse_data()
     QTest::newRow("appended point becomes the last")
         << polygon({{0, 0.3}}) << "press 80,20; move 90,20" << polygon({{0, 0.3}, {1, 0.74}}) << 2;
     QTest::newRow("moves after release do nothing")
-        << threePoints << "press 57,32; release 57,32; move 80,20" << threePoints << 1;
+        << ThreePoints << "press 57,32; release 57,32; move 80,20" << ThreePoints << 1;
     QTest::newRow("move without press does nothing")
-        << threePoints << "move 80,20" << threePoints << 0;
+        << ThreePoints << "move 80,20" << ThreePoints << 0;
 }
 
 void TestGradientEditor::mouse()
@@ -194,7 +194,7 @@ void TestGradientEditor::mouse()
     QFETCH(int, emissions);
 
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     shade.setPoints(points);
     QSignalSpy spy(&shade, &ShadeWidget::pointsChanged);
     run(&shade, script);
@@ -208,14 +208,14 @@ void TestGradientEditor::setPointsCompares()
     QSignalSpy spy(&shade, &ShadeWidget::pointsChanged);
     shade.setPoints(QPolygonF());
     QCOMPARE(spy.count(), 0);
-    shade.setPoints(threePoints);
+    shade.setPoints(ThreePoints);
     QCOMPARE(spy.count(), 1);
-    QPolygonF close = threePoints;
+    QPolygonF close = ThreePoints;
     close[1] += QPointF(1e-12, -1e-12);
     shade.setPoints(close);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(shade.points(), threePoints);
-    QPolygonF apart = threePoints;
+    QCOMPARE(shade.points(), ThreePoints);
+    QPolygonF apart = ThreePoints;
     apart[1] += QPointF(0, 3e-12);
     shade.setPoints(apart);
     QCOMPARE(spy.count(), 2);
@@ -227,7 +227,7 @@ void TestGradientEditor::setPointsCompares()
 void TestGradientEditor::toolTip()
 {
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     shade.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shade));
     shade.setPoints(polygon({{0, 0}, {0.5, 0.25}, {1, 1}}));
@@ -256,13 +256,13 @@ void TestGradientEditor::setPointsEndsDrag()
     // A curve replaced during a drag (an undo, say) must not be edited with
     // the old list's index.
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     shade.setPoints(polygon({{0, 0}, {0.3, 0.5}, {0.6, 0.5}, {0.8, 0.5}, {1, 1}}));
     press(&shade, QPointF(87, 32));
-    shade.setPoints(threePoints);
+    shade.setPoints(ThreePoints);
     QSignalSpy spy(&shade, &ShadeWidget::pointsChanged);
     move(&shade, QPointF(40, 40));
-    QCOMPARE(shade.points(), threePoints);
+    QCOMPARE(shade.points(), ThreePoints);
     QCOMPARE(spy.count(), 0);
 }
 
@@ -272,7 +272,7 @@ void TestGradientEditor::tinyEditorMakesNoNaN()
     // margin line must still give a number for the curve.
     ShadeWidget shade(nullptr);
     shade.resize(14, 14);
-    shade.setPoints(threePoints);
+    shade.setPoints(ThreePoints);
     press(&shade, QPointF(7, 7));
     move(&shade, QPointF(7, 7));
     release(&shade, QPointF(7, 7));
@@ -284,9 +284,9 @@ void TestGradientEditor::tinyEditorMakesNoNaN()
 void TestGradientEditor::paintShade()
 {
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     shade.setShadeColor(QColor(255, 0, 0));
-    shade.setPoints(threePoints);
+    shade.setPoints(ThreePoints);
     const QImage image = shade.grab().toImage();
     // Red at the top of the inner rectangle, black at its bottom.
     const QColor top = image.pixelColor(20, 7);
@@ -304,7 +304,7 @@ void TestGradientEditor::paintShade()
 void TestGradientEditor::paintPreview()
 {
     ShadeWidget shade(nullptr);
-    shade.resize(editorSize);
+    shade.resize(EditorSize);
     shade.setShadeColor(Qt::green);
     shade.setGradientStops({{0.0, QColor(255, 0, 0)}, {1.0, QColor(0, 0, 255)}});
     QVERIFY(!shade.shadeColor().isValid());
@@ -424,7 +424,7 @@ void TestGradientEditor::editingEmitsGradientChanged()
     QCOMPARE(editor.gradient().green, green->points());
     // The preview strip has no receiver: editing it changes no gradient.
     auto *preview = editor.findChild<ShadeWidget *>("gradient");
-    preview->setPoints(threePoints);
+    preview->setPoints(ThreePoints);
     QCOMPARE(spy.count(), 2);
 }
 

@@ -36,9 +36,9 @@ QSize screenSize()
     return QGuiApplication::primaryScreen()->geometry().size();
 }
 
-const QString times = QString(QChar(0x00d7));
-const QString half = QString(QChar(0x00bd));
-const QString quarter = QString(QChar(0x00bc));
+const QString Times = QString(QChar(0x00d7));
+const QString Half = QString(QChar(0x00bd));
+const QString Quarter = QString(QChar(0x00bc));
 } // namespace
 
 void TestPhotoFormats::table_data()
@@ -75,17 +75,17 @@ void TestPhotoFormats::table_data()
         {"3656 x 2664 (Cineon Full)", {3656, 2664}},
         {"4096 x 3112 (Film 4K)", {4096, 3112}},
         {"Photography", none},
-        {"3" + half + "\"" + times + "4" + half + "\" (9" + times + "12cm)", {1417, 974}},
-        {"3" + half + "\"" + times + "5" + quarter + "\" (9" + times + "13cm)", {1500, 1050}},
-        {"4\"" + times + "5,33\" (10" + times + "13cm)", {1500, 1200}},
-        {"4\"" + times + "6\" (10" + times + "15cm)", {1800, 1200}},
-        {"5\"" + times + "7\" (13" + times + "18cm)", {2100, 1500}},
-        {"5\"" + times + "7" + half + "\" (13" + times + "19cm)", {2250, 1500}},
-        {"6\"" + times + "8\" (15" + times + "20cm)", {2400, 1800}},
-        {"8\"" + times + "10\" (20" + times + "25cm)", {3000, 2400}},
-        {"8\"" + times + "12\" (20" + times + "30cm)", {3600, 2400}},
-        {"10\"" + times + "12\" (25" + times + "30cm)", {3600, 3000}},
-        {"12\"" + times + "18\" (30" + times + "45cm)", {5400, 3600}},
+        {"3" + Half + "\"" + Times + "4" + Half + "\" (9" + Times + "12cm)", {1417, 974}},
+        {"3" + Half + "\"" + Times + "5" + Quarter + "\" (9" + Times + "13cm)", {1500, 1050}},
+        {"4\"" + Times + "5,33\" (10" + Times + "13cm)", {1500, 1200}},
+        {"4\"" + Times + "6\" (10" + Times + "15cm)", {1800, 1200}},
+        {"5\"" + Times + "7\" (13" + Times + "18cm)", {2100, 1500}},
+        {"5\"" + Times + "7" + Half + "\" (13" + Times + "19cm)", {2250, 1500}},
+        {"6\"" + Times + "8\" (15" + Times + "20cm)", {2400, 1800}},
+        {"8\"" + Times + "10\" (20" + Times + "25cm)", {3000, 2400}},
+        {"8\"" + Times + "12\" (20" + Times + "30cm)", {3600, 2400}},
+        {"10\"" + Times + "12\" (25" + Times + "30cm)", {3600, 3000}},
+        {"12\"" + Times + "18\" (30" + Times + "45cm)", {5400, 3600}},
         {"Facebook", none},
         {"403 x 403 (Timeline Preview)", {403, 403}},
         {"843 x 403 (Highlighted Post)", {843, 403}},

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char *const kMarker = "ZORUVOR_TEST_ROOT";
+const char *const Marker = "ZORUVOR_TEST_ROOT";
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *)
 {
@@ -26,7 +26,7 @@ public:
     TestIsolation()
     {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (std::getenv(kMarker))
+        if (std::getenv(Marker))
             return; // started by another test: share its folders
         const char *tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zoruvor-test.XXXXXX";
@@ -50,7 +50,7 @@ public:
             }
             ::setenv(folder.variable, path.c_str(), 1);
         }
-        ::setenv(kMarker, m_root.c_str(), 1);
+        ::setenv(Marker, m_root.c_str(), 1);
     }
 
     ~TestIsolation()
@@ -63,6 +63,6 @@ private:
     std::string m_root;
 };
 
-const TestIsolation isolation;
+const TestIsolation Isolation;
 
 } // namespace
