@@ -6,7 +6,7 @@ I18N::I18N() = default;
 
 I18N::~I18N()
 {
-    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&m_translator);
 }
 
 bool I18N::installTranslations(const QString &code)
@@ -14,9 +14,9 @@ bool I18N::installTranslations(const QString &code)
     const bool installed = ulk::I18NSupport::installTranslations(code);
     if (!installed || code.isEmpty())
         return installed;
-    QCoreApplication::removeTranslator(&translator);
-    if (!translator.load(QStringLiteral("zoruvor_") + code, languageSupportPath()))
+    QCoreApplication::removeTranslator(&m_translator);
+    if (!m_translator.load(QStringLiteral("zoruvor_") + code, languageSupportPath()))
         return false;
-    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::installTranslator(&m_translator);
     return true;
 }

@@ -16,7 +16,7 @@ public:
     bool installTranslations(const QString &code) override;
 
 private:
-    QTranslator translator;
+    QTranslator m_translator;
 };
 
 #endif // I18N_H

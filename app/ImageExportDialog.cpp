@@ -38,14 +38,14 @@ void storeValue(const char *key, const QVariant &value)
 
 ImageExportDialog::ImageExportDialog(QWidget *parent)
     : StyledDialog(parent)
-    , ui(std::make_unique<Ui::ImageExportDialog>())
+    , m_ui(std::make_unique<Ui::ImageExportDialog>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setProperty("styleable", true);
-    ui->spinWidth->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->spinHeight->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->sliderDepth->setScaledRange(1.5, 3.5);
-    ui->sliderDetail->setScaledRange(3.0, 0.0);
+    m_ui->spinWidth->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->spinHeight->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->sliderDepth->setScaledRange(1.5, 3.5);
+    m_ui->sliderDetail->setScaledRange(3.0, 0.0);
 }
 
 ImageExportDialog::~ImageExportDialog() = default;
@@ -65,13 +65,13 @@ void ImageExportDialog::init(
     m_viewSettings = storedView.isValid() ? storedView.value<RenderSettings>() : view;
 
     on_sizeComboBox_photoFormatChanged(m_imageSize);
-    ui->sizeComboBox->setCurrentPhotoFormat(m_imageSize);
+    m_ui->sizeComboBox->setCurrentPhotoFormat(m_imageSize);
 
-    ui->sliderDepth->setScaledValue(m_generatorSettings.depth);
-    ui->sliderDetail->setScaledValue(m_generatorSettings.detail);
+    m_ui->sliderDepth->setScaledValue(m_generatorSettings.depth);
+    m_ui->sliderDetail->setScaledValue(m_generatorSettings.detail);
     // The buttons in the order of the levels, None to High.
     QRadioButton *const buttons[]
-        = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
+        = {m_ui->radioAANone, m_ui->radioAALow, m_ui->radioAAMedium, m_ui->radioAAHigh};
     const int level = m_viewSettings.antiAliasing;
     if (level >= int(AntiAliasing::None) && level <= int(AntiAliasing::High))
         buttons[level]->setChecked(true);
@@ -79,20 +79,20 @@ void ImageExportDialog::init(
 
 void ImageExportDialog::accept()
 {
-    m_imageSize = QSize(ui->spinWidth->value(), ui->spinHeight->value());
+    m_imageSize = QSize(m_ui->spinWidth->value(), m_ui->spinHeight->value());
     storeValue(SizeKey, m_imageSize);
 
-    m_generatorSettings.depth = ui->sliderDepth->scaledValue();
-    m_generatorSettings.detail = ui->sliderDetail->scaledValue();
+    m_generatorSettings.depth = m_ui->sliderDepth->scaledValue();
+    m_generatorSettings.detail = m_ui->sliderDetail->scaledValue();
     storeValue(GeneratorKey, QVariant::fromValue(m_generatorSettings));
 
-    if (ui->radioAANone->isChecked())
+    if (m_ui->radioAANone->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::None);
-    else if (ui->radioAALow->isChecked())
+    else if (m_ui->radioAALow->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::Low);
-    else if (ui->radioAAMedium->isChecked())
+    else if (m_ui->radioAAMedium->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::Medium);
-    else if (ui->radioAAHigh->isChecked())
+    else if (m_ui->radioAAHigh->isChecked())
         m_viewSettings.antiAliasing = int(AntiAliasing::High);
     storeValue(ViewKey, QVariant::fromValue(m_viewSettings));
 
@@ -102,33 +102,33 @@ void ImageExportDialog::accept()
 void ImageExportDialog::on_sizeComboBox_photoFormatChanged(QSize size)
 {
     if (size.width() >= 0 && size.height() >= 0 && !(size.width() == 0 && size.height() == 0)) {
-        ui->spinWidth->setEnabled(true);
-        ui->spinHeight->setEnabled(true);
-        const QSignalBlocker blockWidth(ui->spinWidth);
-        const QSignalBlocker blockHeight(ui->spinHeight);
-        ui->spinWidth->setValue(size.width());
-        ui->spinHeight->setValue(size.height());
+        m_ui->spinWidth->setEnabled(true);
+        m_ui->spinHeight->setEnabled(true);
+        const QSignalBlocker blockWidth(m_ui->spinWidth);
+        const QSignalBlocker blockHeight(m_ui->spinHeight);
+        m_ui->spinWidth->setValue(size.width());
+        m_ui->spinHeight->setValue(size.height());
     } else {
         // "Custom": the typed values stay and can be edited.
-        const bool custom = ui->sizeComboBox->currentIndex() == 0;
-        ui->spinWidth->setEnabled(custom);
-        ui->spinHeight->setEnabled(custom);
+        const bool custom = m_ui->sizeComboBox->currentIndex() == 0;
+        m_ui->spinWidth->setEnabled(custom);
+        m_ui->spinHeight->setEnabled(custom);
     }
 }
 
 void ImageExportDialog::on_spinWidth_valueChanged(int width)
 {
-    selectMatchingFormat(QSize(width, ui->spinHeight->value()));
+    selectMatchingFormat(QSize(width, m_ui->spinHeight->value()));
 }
 
 void ImageExportDialog::on_spinHeight_valueChanged(int height)
 {
-    selectMatchingFormat(QSize(ui->spinWidth->value(), height));
+    selectMatchingFormat(QSize(m_ui->spinWidth->value(), height));
 }
 
 void ImageExportDialog::selectMatchingFormat(const QSize &size)
 {
     // Blocked, so that the chosen row does not write the spin boxes back.
-    const QSignalBlocker block(ui->sizeComboBox);
-    ui->sizeComboBox->setCurrentPhotoFormat(size);
+    const QSignalBlocker block(m_ui->sizeComboBox);
+    m_ui->sizeComboBox->setCurrentPhotoFormat(size);
 }

@@ -35,7 +35,7 @@ public:
     RenderSettings viewSettings() const { return m_viewSettings; }
 
     // The designer form, for tests and style sheets.
-    Ui::ImageExportDialog *form() const { return ui.get(); }
+    Ui::ImageExportDialog *form() const { return m_ui.get(); }
 
 public slots:
     void accept() override;
@@ -48,7 +48,7 @@ private slots:
 private:
     void selectMatchingFormat(const QSize &size);
 
-    std::unique_ptr<Ui::ImageExportDialog> ui;
+    std::unique_ptr<Ui::ImageExportDialog> m_ui;
     QSize m_imageSize = QSize(-1, -1);
     CalculationSettings m_generatorSettings;
     RenderSettings m_viewSettings;

@@ -50,7 +50,7 @@ constexpr double WheelDecade = 960.0; // wheel eighths of a degree per factor of
 
 ImageView::ImageView(QWidget *parent, ZoruvorRenderer *renderer)
     : QWidget(parent)
-    , renderer(renderer)
+    , m_renderer(renderer)
 {
     setObjectName(QStringLiteral("ImageView"));
     // The right button drives drags, so it must arrive as a plain press.
@@ -65,44 +65,44 @@ void ImageView::setInteractive(bool enable)
     // A drag left running would never see its release.
     if (!enable && isDragging())
         cancelDrag();
-    interactive = enable;
+    m_interactive = enable;
     setFocusPolicy(enable ? Qt::WheelFocus : Qt::NoFocus);
     setMouseTracking(enable);
 }
 
 QTransform ImageView::worldTransform() const
 {
-    return isDragging() ? trackingTransform * imageToWidget : imageToWidget;
+    return isDragging() ? m_trackingTransform * m_imageToWidget : m_imageToWidget;
 }
 
 void ImageView::calculateScale()
 {
-    const double iw = picture.width();
-    const double ih = picture.height();
+    const double iw = m_picture.width();
+    const double ih = m_picture.height();
     const double w = width();
     const double h = height();
     // An empty picture or widget has no fit; the identity keeps both
     // transforms invertible.
-    if (picture.isNull() || iw <= 0.0 || ih <= 0.0 || w <= 0.0 || h <= 0.0) {
-        imageToWidget = QTransform();
-        widgetToImage = QTransform();
+    if (m_picture.isNull() || iw <= 0.0 || ih <= 0.0 || w <= 0.0 || h <= 0.0) {
+        m_imageToWidget = QTransform();
+        m_widgetToImage = QTransform();
         return;
     }
     const double s = h / ih;
-    imageToWidget = QTransform::fromTranslate(-iw / 2.0, -ih / 2.0) * QTransform::fromScale(s, s)
+    m_imageToWidget = QTransform::fromTranslate(-iw / 2.0, -ih / 2.0) * QTransform::fromScale(s, s)
         * QTransform::fromTranslate(w / 2.0, h / 2.0);
-    widgetToImage = imageToWidget.inverted();
+    m_widgetToImage = m_imageToWidget.inverted();
 }
 
 QTransform ImageView::imageTransform(const QTransform &widgetTransform) const
 {
-    return imageToWidget * widgetTransform * widgetToImage;
+    return m_imageToWidget * widgetTransform * m_widgetToImage;
 }
 
 void ImageView::changePosition(const QTransform &widgetTransform)
 {
-    if (renderer)
-        renderer->changePosition(imageTransform(widgetTransform));
+    if (m_renderer)
+        m_renderer->changePosition(imageTransform(widgetTransform));
 }
 
 QPointF ImageView::imagePoint(const QTransform &widgetToPicture, const QPointF &widgetPoint) const
@@ -113,11 +113,11 @@ QPointF ImageView::imagePoint(const QTransform &widgetToPicture, const QPointF &
 
 void ImageView::cancelDrag()
 {
-    const bool moved = !trackingTransform.isIdentity();
+    const bool moved = !m_trackingTransform.isIdentity();
     m_interactionMode = None;
-    trackingTransform = QTransform();
-    if (renderer)
-        renderer->clearTracking();
+    m_trackingTransform = QTransform();
+    if (m_renderer)
+        m_renderer->clearTracking();
     if (moved)
         update();
 }
@@ -131,17 +131,17 @@ void ImageView::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::XButton2) {
-        if (renderer)
-            renderer->navigateForward();
+        if (m_renderer)
+            m_renderer->navigateForward();
         return;
     }
     if (event->button() == Qt::XButton1) {
-        if (renderer)
-            renderer->navigateBackward();
+        if (m_renderer)
+            m_renderer->navigateBackward();
         return;
     }
 
-    pressPosition = event->pos();
+    m_pressPosition = event->pos();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     switch (event->button()) {
     case Qt::MiddleButton:
@@ -167,7 +167,7 @@ void ImageView::mousePressEvent(QMouseEvent *event)
         m_interactionMode = None;
         break;
     }
-    trackingTransform = QTransform();
+    m_trackingTransform = QTransform();
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent *event)
@@ -175,12 +175,12 @@ void ImageView::mouseMoveEvent(QMouseEvent *event)
     if (!acceptsInput())
         return;
     if (!isDragging()) {
-        if (renderer)
-            renderer->setHoveringPoint(imagePoint(widgetToImage, event->localPos()));
+        if (m_renderer)
+            m_renderer->setHoveringPoint(imagePoint(m_widgetToImage, event->localPos()));
         return;
     }
 
-    const QPointF p = pressPosition;
+    const QPointF p = m_pressPosition;
     const QPointF q = event->localPos();
     const QPointF m(width() / 2.0, height() / 2.0);
     const double dx = q.x() - p.x();
@@ -214,9 +214,9 @@ void ImageView::mouseMoveEvent(QMouseEvent *event)
     }
     // A move back to the press point is no gesture at all; composing with a
     // non-trivial fit could leave rounding noise that would count as one.
-    trackingTransform = t.isIdentity() ? QTransform() : imageTransform(t);
-    if (renderer)
-        renderer->setTrackingTransform(trackingTransform);
+    m_trackingTransform = t.isIdentity() ? QTransform() : imageTransform(t);
+    if (m_renderer)
+        m_renderer->setTrackingTransform(m_trackingTransform);
     update();
 }
 
@@ -224,31 +224,31 @@ void ImageView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!acceptsInput() || !isDragging())
         return;
-    if (!trackingTransform.isIdentity()) {
-        if (renderer)
-            renderer->changePosition(trackingTransform);
+    if (!m_trackingTransform.isIdentity()) {
+        if (m_renderer)
+            m_renderer->changePosition(m_trackingTransform);
         update();
     }
     m_interactionMode = None;
-    trackingTransform = QTransform();
-    if (renderer) {
-        renderer->clearTracking();
-        renderer->setHoveringPoint(imagePoint(widgetToImage, event->localPos()));
+    m_trackingTransform = QTransform();
+    if (m_renderer) {
+        m_renderer->clearTracking();
+        m_renderer->setHoveringPoint(imagePoint(m_widgetToImage, event->localPos()));
     }
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!acceptsInput() || !renderer)
+    if (!acceptsInput() || !m_renderer)
         return;
-    renderer->switchToJulia(imagePoint(worldTransform().inverted(), event->localPos()));
+    m_renderer->switchToJulia(imagePoint(worldTransform().inverted(), event->localPos()));
 }
 
 void ImageView::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (acceptsInput() && renderer)
-        renderer->clearHovering();
+    if (acceptsInput() && m_renderer)
+        m_renderer->clearHovering();
 }
 
 void ImageView::wheelEvent(QWheelEvent *event)
@@ -319,31 +319,31 @@ void ImageView::keyPressEvent(QKeyEvent *event)
 
 void ImageView::paintEvent(QPaintEvent *)
 {
-    if (picture.isNull())
+    if (m_picture.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(worldTransform());
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, m_picture);
 }
 
 void ImageView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (renderer)
-        renderer->setResolution(event->size() + QSize(2, 2));
+    if (m_renderer)
+        m_renderer->setResolution(event->size() + QSize(2, 2));
     calculateScale();
 }
 
 QColor ImageView::fillColor() const
 {
-    return background.isValid() ? background : QColor(Qt::black);
+    return m_background.isValid() ? m_background : QColor(Qt::black);
 }
 
 void ImageView::applyBackground()
 {
     QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(background));
+    pal.setBrush(QPalette::All, QPalette::Window, QBrush(m_background));
     setPalette(pal);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -351,46 +351,48 @@ void ImageView::applyBackground()
 
 void ImageView::fillGradientTable()
 {
-    if (!gradientCache)
-        gradientCache.reset(new uint[ZoruvorUtils::gradientCacheSize]);
-    ZoruvorUtils::fillGradientCache(gradient, gradientCache.get(), ZoruvorUtils::gradientCacheSize);
+    if (!m_gradientCache)
+        m_gradientCache.reset(new uint[ZoruvorUtils::gradientCacheSize]);
+    ZoruvorUtils::fillGradientCache(
+        m_gradient, m_gradientCache.get(), ZoruvorUtils::gradientCacheSize);
 }
 
 void ImageView::colorRect(const ZoruvorData *data, const QRect &rect)
 {
-    if (!data || !data->buffer || picture.isNull())
+    if (!data || !data->buffer || m_picture.isNull())
         return;
     // Never past the picture or the samples the grid holds.
     const QRect target
-        = rect & picture.rect() & QRect(0, 0, data->size.width() - 2, data->size.height() - 2);
+        = rect & m_picture.rect() & QRect(0, 0, data->size.width() - 2, data->size.height() - 2);
     if (target.isEmpty())
         return;
-    ColorSettings mapping = colorMapping;
-    mapping.offset = mapping.offset + animationState.phase1;
+    ColorSettings mapping = m_colorMapping;
+    mapping.offset = mapping.offset + m_animationState.phase1;
     if (mapping.offset > 1.0)
         mapping.offset = mapping.offset - 1.0;
     // Before the first gradient the mapper has no table and paints every
     // sample in the inside colour, so the picture shows the background.
-    const ZoruvorUtils::ColorMapper mapper(gradientCache.get(),
-        gradientCache ? ZoruvorUtils::gradientCacheSize : 0, fillColor().rgb(), mapping);
-    ZoruvorUtils::drawImage(picture, data, target, mapper, AntiAliasing(viewSettings.antiAliasing));
+    const ZoruvorUtils::ColorMapper mapper(m_gradientCache.get(),
+        m_gradientCache ? ZoruvorUtils::gradientCacheSize : 0, fillColor().rgb(), mapping);
+    ZoruvorUtils::drawImage(
+        m_picture, data, target, mapper, AntiAliasing(m_viewSettings.antiAliasing));
 }
 
 void ImageView::recolor()
 {
-    if (!picture.isNull() && renderer)
-        initialUpdate(renderer->zoruvorData());
+    if (!m_picture.isNull() && m_renderer)
+        initialUpdate(m_renderer->zoruvorData());
 }
 
 void ImageView::clearView()
 {
-    picture = QImage();
-    lastArea = QRect();
+    m_picture = QImage();
+    m_lastArea = QRect();
     m_interactionMode = None;
-    trackingTransform = QTransform();
-    if (interactive && renderer) {
-        renderer->clearTracking();
-        renderer->clearHovering();
+    m_trackingTransform = QTransform();
+    if (m_interactive && m_renderer) {
+        m_renderer->clearTracking();
+        m_renderer->clearHovering();
     }
     calculateScale();
     update();
@@ -399,62 +401,62 @@ void ImageView::clearView()
 
 void ImageView::transformView(const QTransform &transform)
 {
-    if (picture.isNull())
+    if (m_picture.isNull())
         return;
     QImage reprojected(size(), QImage::Format_RGB32);
     if (!reprojected.isNull()) {
         reprojected.fill(fillColor());
         QPainter painter(&reprojected);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setTransform(transform * imageToWidget);
-        painter.drawImage(0, 0, picture);
+        painter.setTransform(transform * m_imageToWidget);
+        painter.drawImage(0, 0, m_picture);
     }
-    picture = reprojected;
-    lastArea = QRect();
+    m_picture = reprojected;
+    m_lastArea = QRect();
     calculateScale();
     update();
     // A new frame is on its way for the new position.
-    emit frameProgress(0, picture.height() + 2);
+    emit frameProgress(0, m_picture.height() + 2);
 }
 
 void ImageView::initialUpdate(const ZoruvorData *data)
 {
     const QSize pictureSize = data && data->buffer ? data->size - QSize(2, 2) : QSize(-1, -1);
-    if (picture.isNull() || picture.size() != pictureSize) {
+    if (m_picture.isNull() || m_picture.size() != pictureSize) {
         QImage fresh;
         if (pictureSize.width() > 0 && pictureSize.height() > 0) {
             fresh = QImage(pictureSize, QImage::Format_RGB32);
             if (!fresh.isNull()) {
                 fresh.fill(fillColor());
-                if (!picture.isNull()) {
+                if (!m_picture.isNull()) {
                     // The old picture as it was shown stands in until rows arrive.
                     QPainter painter(&fresh);
                     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                    painter.setTransform(imageToWidget);
-                    painter.drawImage(0, 0, picture);
+                    painter.setTransform(m_imageToWidget);
+                    painter.drawImage(0, 0, m_picture);
                 }
             }
         }
-        picture = fresh;
+        m_picture = fresh;
         calculateScale();
         update();
     }
-    lastArea = QRect();
+    m_lastArea = QRect();
     partialUpdate(data);
     reportProgress(data);
 }
 
 void ImageView::partialUpdate(const ZoruvorData *data)
 {
-    if (!data || !data->buffer || picture.isNull() || data->validRegions.isEmpty())
+    if (!data || !data->buffer || m_picture.isNull() || data->validRegions.isEmpty())
         return;
     const QRect region = data->validRegions.first();
-    if (region.top() != 0 || region.bottom() <= lastArea.bottom())
+    if (region.top() != 0 || region.bottom() <= m_lastArea.bottom())
         return;
-    const int top = std::max(lastArea.bottom() - 1, 0);
+    const int top = std::max(m_lastArea.bottom() - 1, 0);
     const QRect rect(QPoint(0, top), QPoint(region.width() - 3, region.bottom() - 2));
     colorRect(data, rect);
-    lastArea = region;
+    m_lastArea = region;
     if (!rect.isEmpty())
         update(worldTransform().mapRect(rect).adjusted(-1, -1, 1, 1));
     reportProgress(data);
@@ -463,7 +465,7 @@ void ImageView::partialUpdate(const ZoruvorData *data)
 void ImageView::reportProgress(const ZoruvorData *data)
 {
     const int total = data && data->buffer ? data->size.height() : 0;
-    const int done = lastArea.isNull() ? 0 : qMin(lastArea.bottom() + 1, total);
+    const int done = m_lastArea.isNull() ? 0 : qMin(m_lastArea.bottom() + 1, total);
     emit frameProgress(done, total);
 }
 
@@ -473,12 +475,12 @@ void ImageView::fullUpdate(const ZoruvorData *data)
     QImage fresh;
     if (pictureSize.width() > 0 && pictureSize.height() > 0)
         fresh = QImage(pictureSize, QImage::Format_RGB32);
-    picture = fresh;
-    if (!picture.isNull()) {
-        picture.fill(fillColor());
-        colorRect(data, picture.rect());
+    m_picture = fresh;
+    if (!m_picture.isNull()) {
+        m_picture.fill(fillColor());
+        colorRect(data, m_picture.rect());
     }
-    lastArea = picture.rect();
+    m_lastArea = m_picture.rect();
     calculateScale();
     update();
     emit frameProgress(1, 1);
@@ -487,9 +489,9 @@ void ImageView::fullUpdate(const ZoruvorData *data)
 void ImageView::setColorSettings(
     const Gradient &newGradient, const QColor &backgroundColor, const ColorSettings &mapping)
 {
-    gradient = newGradient;
-    background = backgroundColor;
-    colorMapping = mapping;
+    m_gradient = newGradient;
+    m_background = backgroundColor;
+    m_colorMapping = mapping;
     fillGradientTable();
     applyBackground();
     recolor();
@@ -497,34 +499,34 @@ void ImageView::setColorSettings(
 
 void ImageView::setGradient(const Gradient &newGradient)
 {
-    gradient = newGradient;
+    m_gradient = newGradient;
     fillGradientTable();
     recolor();
 }
 
 void ImageView::setBackgroundColor(const QColor &color)
 {
-    background = color;
+    m_background = color;
     applyBackground();
     recolor();
 }
 
 void ImageView::setColorMapping(const ColorSettings &mapping)
 {
-    colorMapping = mapping;
+    m_colorMapping = mapping;
     recolor();
 }
 
 void ImageView::setViewSettings(const RenderSettings &settings)
 {
-    viewSettings = settings;
+    m_viewSettings = settings;
     recolor();
 }
 
 void ImageView::setAnimationState(const AnimationState &state)
 {
-    if (state.phase1 == animationState.phase1)
+    if (state.phase1 == m_animationState.phase1)
         return;
-    animationState = state;
+    m_animationState = state;
     recolor();
 }

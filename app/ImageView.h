@@ -47,10 +47,10 @@ public:
     ~ImageView() override;
 
     void setInteractive(bool interactive);
-    bool isInteractive() const { return interactive; }
+    bool isInteractive() const { return m_interactive; }
 
     // The current picture (RGB32), null before the first update.
-    const QImage &image() const { return picture; }
+    const QImage &image() const { return m_picture; }
 
     InteractionMode interactionMode() const { return m_interactionMode; }
 
@@ -85,7 +85,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool acceptsInput() const { return interactive && !picture.isNull(); }
+    bool acceptsInput() const { return m_interactive && !m_picture.isNull(); }
     void reportProgress(const ZoruvorData *data);
     bool isDragging() const { return m_interactionMode != None; }
     QTransform worldTransform() const;
@@ -102,21 +102,21 @@ private:
     void colorRect(const ZoruvorData *data, const QRect &rect);
     void recolor();
 
-    ZoruvorRenderer *renderer;
-    bool interactive = false;
-    QImage picture;
-    Gradient gradient;
-    QColor background;
-    ColorSettings colorMapping;
-    RenderSettings viewSettings;
-    AnimationState animationState;
-    std::unique_ptr<uint[]> gradientCache;
-    QRect lastArea;
-    QTransform imageToWidget;
-    QTransform widgetToImage;
+    ZoruvorRenderer *m_renderer;
+    bool m_interactive = false;
+    QImage m_picture;
+    Gradient m_gradient;
+    QColor m_background;
+    ColorSettings m_colorMapping;
+    RenderSettings m_viewSettings;
+    AnimationState m_animationState;
+    std::unique_ptr<uint[]> m_gradientCache;
+    QRect m_lastArea;
+    QTransform m_imageToWidget;
+    QTransform m_widgetToImage;
     InteractionMode m_interactionMode = None;
-    QPoint pressPosition;
-    QTransform trackingTransform;
+    QPoint m_pressPosition;
+    QTransform m_trackingTransform;
 };
 
 #endif // IMAGEVIEW_H

@@ -94,14 +94,14 @@ public:
 
 MainWindow::MainWindow()
     : orq::QtMainWindow(nullptr, Qt::WindowFlags())
-    , form(new Ui::SpiralumMainWindow)
+    , m_form(new Ui::SpiralumMainWindow)
 {
     initMainWindowResources();
     // The form; every command comes from the shared menus or the panel,
     // so the window keeps no tool bar of its own.
-    form->setupUi(this);
-    form->mainContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    form->mainContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_form->setupUi(this);
+    m_form->mainContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_form->mainContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // Title and native full screen. The placeholder lets the platform
     // mark unsaved changes beside the name; the document's name joins it
@@ -145,25 +145,25 @@ MainWindow::MainWindow()
 
     // The Properties pages scroll when the window is too low for them, so
     // that the Julia preview below keeps a usable height.
-    auto *propertiesScroll = new PanelScrollArea(form->dockPropertiesContents);
+    auto *propertiesScroll = new PanelScrollArea(m_form->dockPropertiesContents);
     propertiesScroll->setObjectName(QStringLiteral("propertiesScrollArea"));
     propertiesScroll->setFrameShape(QFrame::NoFrame);
     propertiesScroll->setWidgetResizable(true);
     propertiesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The layout hands back the item it held the pages in.
-    delete form->vboxLayout->replaceWidget(form->propertyToolBox, propertiesScroll);
-    propertiesScroll->setWidget(form->propertyToolBox);
+    delete m_form->vboxLayout->replaceWidget(m_form->propertyToolBox, propertiesScroll);
+    propertiesScroll->setWidget(m_form->propertyToolBox);
     // The scroll area fills its content with the palette; the dock's own
     // background is to show through.
-    form->propertyToolBox->setAutoFillBackground(false);
-    form->previewContainer->setMinimumHeight(PreviewMinimumHeight);
+    m_form->propertyToolBox->setAutoFillBackground(false);
+    m_form->previewContainer->setMinimumHeight(PreviewMinimumHeight);
 
     // The document.
     m_model = new ZoruvorModel(this);
     connect(m_model, &ZoruvorModel::navigationChanged, this, &MainWindow::navigationChanged);
 
     // The main view at the document's image size.
-    ScrollRulerView *container = form->mainContainer;
+    ScrollRulerView *container = m_form->mainContainer;
     m_mainView = new ImageView(container, m_model->renderer());
     m_mainView->setInteractive(true);
     m_model->renderer()->setView(m_mainView);
@@ -173,23 +173,23 @@ MainWindow::MainWindow()
         QOverload<QSize>::of(&ScrollRulerView::setContentSize));
 
     // A frame that takes long shows that it is being calculated.
-    m_frameProgress = new FrameProgressIndicator(m_mainView, form->centralWidget, this);
+    m_frameProgress = new FrameProgressIndicator(m_mainView, m_form->centralWidget, this);
 
     // The document and image commands of this window.
-    documents = new DocumentCommands(this, m_model);
-    documents->setImageSource([this] { return currentImage(); });
-    images = new ImageOutput(this, m_model, [this] { return currentImage(); });
+    m_documents = new DocumentCommands(this, m_model);
+    m_documents->setImageSource([this] { return currentImage(); });
+    m_images = new ImageOutput(this, m_model, [this] { return currentImage(); });
 
     // The panels follow the model from its first values on.
-    form->propertyToolBox->setModel(m_model);
+    m_form->propertyToolBox->setModel(m_model);
 
     // The Julia preview of the point under the mouse.
     m_previewRenderer = new ZoruvorRenderer(this);
-    m_previewView = new ImageView(form->previewContainer, m_previewRenderer);
+    m_previewView = new ImageView(m_form->previewContainer, m_previewRenderer);
     m_previewRenderer->setView(m_previewView);
     m_previewRenderer->setPreviewMode(true);
     m_previewRenderer->setPriority(-1);
-    form->previewContainer->setView(m_previewView);
+    m_form->previewContainer->setView(m_previewView);
     m_model->setPreviewRenderer(m_previewRenderer);
 
     // The first document.
@@ -309,10 +309,10 @@ void MainWindow::dispatchAction(int actionId, QAction *action)
         runBookmarkOpenDialog();
         break;
     case CommandIds::ShowProperties:
-        toggleDock(form->dockProperties, action);
+        toggleDock(m_form->dockProperties, action);
         break;
     case CommandIds::ShowJuliaPreview:
-        toggleDock(form->dockPreview, action);
+        toggleDock(m_form->dockPreview, action);
         break;
     case CommandIds::QuickStartTutorial:
         on_actionQuickTutorial_activated();
@@ -370,8 +370,8 @@ bool MainWindow::marksFollowThisWindow() const
 void MainWindow::syncDockMarks()
 {
     if (ZoruvorMenuBar *menuBar = sharedMenuBar()) {
-        menuBar->setChecked(CommandIds::ShowProperties, form->dockProperties->isVisibleTo(this));
-        menuBar->setChecked(CommandIds::ShowJuliaPreview, form->dockPreview->isVisibleTo(this));
+        menuBar->setChecked(CommandIds::ShowProperties, m_form->dockProperties->isVisibleTo(this));
+        menuBar->setChecked(CommandIds::ShowJuliaPreview, m_form->dockPreview->isVisibleTo(this));
     }
 }
 
@@ -430,15 +430,15 @@ void MainWindow::setVisible(bool visible)
 
 void MainWindow::on_actionQuickTutorial_activated()
 {
-    if (!tutorial)
-        tutorial = new TutorialDialog(this);
-    tutorial->setVisible(true);
-    tutorial->activateWindow();
+    if (!m_tutorial)
+        m_tutorial = new TutorialDialog(this);
+    m_tutorial->setVisible(true);
+    m_tutorial->activateWindow();
     // The tutorial is modal: should the framework raise the window above it
     // after this returns (it does so for a new window), the window would
     // take no input with its tutorial hidden behind it.
-    QPointer<TutorialDialog> shown(tutorial);
-    QTimer::singleShot(0, tutorial, [shown] {
+    QPointer<TutorialDialog> shown(m_tutorial);
+    QTimer::singleShot(0, m_tutorial, [shown] {
         if (shown && shown->isVisible()) {
             shown->raise();
             shown->activateWindow();
@@ -459,8 +459,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         settings->setValue(QLatin1String(GeometryKey), saveGeometry());
         settings->setValue(QLatin1String(StateKey), saveState(StateVersion));
     }
-    if (tutorial)
-        tutorial->close();
+    if (m_tutorial)
+        m_tutorial->close();
 }
 
 // Full screen. The menu bar keeps one state for the application; with
@@ -560,12 +560,12 @@ void MainWindow::openWebGallery()
 
 bool MainWindow::showSaveChangesMessage()
 {
-    return documents->showSaveChangesMessage();
+    return m_documents->showSaveChangesMessage();
 }
 
 void MainWindow::initDocument(bool fromGallery)
 {
-    documents->initDocument(fromGallery);
+    m_documents->initDocument(fromGallery);
 }
 
 bool MainWindow::hasGalleryChooser()
@@ -578,86 +578,86 @@ bool MainWindow::hasGalleryChooser()
 
 void MainWindow::on_actionOpen_activated()
 {
-    documents->open();
+    m_documents->open();
 }
 
 void MainWindow::on_actionSave_activated()
 {
-    documents->save();
+    m_documents->save();
 }
 
 void MainWindow::on_actionSaveAs_activated()
 {
-    documents->saveAs();
+    m_documents->saveAs();
 }
 
 void MainWindow::on_actionRevert_to_Saved_triggered()
 {
-    documents->revertToSaved();
+    m_documents->revertToSaved();
 }
 
 void MainWindow::on_actionUpload_Image_triggered()
 {
-    documents->shareImage();
+    m_documents->shareImage();
 }
 
 bool MainWindow::readModel(const QString &path)
 {
-    return documents->readModel(path);
+    return m_documents->readModel(path);
 }
 
 void MainWindow::readRecentFile(const QString &path)
 {
-    documents->readRecentFile(path);
+    m_documents->readRecentFile(path);
 }
 
 bool MainWindow::writeModel(const QString &path, int version)
 {
-    return documents->writeModel(path, version);
+    return m_documents->writeModel(path, version);
 }
 
 // Image output.
 
 QPrinter *MainWindow::sharedPrinter()
 {
-    return images->sharedPrinter();
+    return m_images->sharedPrinter();
 }
 
 QImage MainWindow::currentImage() const
 {
-    if (auto *view = qobject_cast<ImageView *>(form->mainContainer->contentView()))
+    if (auto *view = qobject_cast<ImageView *>(m_form->mainContainer->contentView()))
         return view->image();
     return QImage();
 }
 
 QImageWriter *MainWindow::createImageWriter()
 {
-    return images->createImageWriter().release();
+    return m_images->createImageWriter().release();
 }
 
 void MainWindow::on_actionSaveAsImage_triggered()
 {
-    images->saveAsImage();
+    m_images->saveAsImage();
 }
 
 void MainWindow::on_actionCopyImage_activated()
 {
-    images->copyImage();
+    m_images->copyImage();
 }
 
 void MainWindow::on_actionGenerateImage_activated()
 {
-    images->exportImage();
+    m_images->exportImage();
 }
 
 void MainWindow::on_actionPrint_activated()
 {
-    images->print();
+    m_images->print();
 }
 
 void MainWindow::on_actionPageSetup_activated()
 {
-    images->pageSetup();
+    m_images->pageSetup();
 }
 
 // Dialogs of the inspectors and the collections; each is built for the

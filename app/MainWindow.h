@@ -55,10 +55,10 @@ public:
     ZoruvorRenderer *previewRenderer() const { return m_previewRenderer; }
     StatusBar *actionPanel() const { return m_statusBar; }
     // The tutorial once it has been shown; none before.
-    TutorialDialog *tutorialDialog() const { return tutorial; }
+    TutorialDialog *tutorialDialog() const { return m_tutorial; }
     // The document and image commands, which the command slots below run.
-    DocumentCommands *documentCommands() const { return documents; }
-    ImageOutput *imageOutput() const { return images; }
+    DocumentCommands *documentCommands() const { return m_documents; }
+    ImageOutput *imageOutput() const { return m_images; }
     FrameProgressIndicator *frameProgress() const { return m_frameProgress; }
 
     // Shows the quick-start tutorial, made on first use and kept.
@@ -143,12 +143,12 @@ private:
 
     static ZoruvorMenuBar *sharedMenuBar();
 
-    QScopedPointer<Ui::SpiralumMainWindow> form;
+    QScopedPointer<Ui::SpiralumMainWindow> m_form;
     ZoruvorModel *m_model = nullptr;
     // Children of the window; the image commands keep the window's printer.
-    DocumentCommands *documents = nullptr;
-    ImageOutput *images = nullptr;
-    TutorialDialog *tutorial = nullptr;
+    DocumentCommands *m_documents = nullptr;
+    ImageOutput *m_images = nullptr;
+    TutorialDialog *m_tutorial = nullptr;
 
     ImageView *m_mainView = nullptr;
     ImageView *m_previewView = nullptr;

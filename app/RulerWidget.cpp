@@ -107,9 +107,9 @@ void RulerWidget::paintEvent(QPaintEvent *)
     const qreal depth = m_rulerType == Horizontal ? height() : width();
     drawScale(painter, 25.0, depth * 0.5);
     drawScale(painter, 50.0, depth * 0.25);
-    drawNumbers = true;
+    m_drawNumbers = true;
     drawScale(painter, 100.0, 0.0);
-    drawNumbers = false;
+    m_drawNumbers = false;
 
     painter.setOpacity(1.0);
     painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
@@ -127,12 +127,12 @@ void RulerWidget::drawScale(QPainter &painter, qreal spacing, qreal tickStart)
         const qreal p = tick.position;
         if (m_rulerType == Horizontal) {
             painter.drawLine(QPointF(p, tickStart), QPointF(p, h));
-            if (drawNumbers)
+            if (m_drawNumbers)
                 painter.drawText(
                     QPoint(int(p + 2), int(tickStart + 9)), QString::number(tick.label));
         } else {
             painter.drawLine(QPointF(tickStart, p), QPointF(w, p));
-            if (drawNumbers)
+            if (m_drawNumbers)
                 painter.drawText(
                     QPoint(int(tickStart + 2), int(p - 2)), QString::number(tick.label));
         }

@@ -67,7 +67,7 @@ private:
     qreal m_rulerZoom = 1.0;
     QColor m_penColor = Qt::black;
     QColor m_backgroundColor = QColor(236, 233, 216);
-    bool drawNumbers = false;
+    bool m_drawNumbers = false;
 };
 
 #endif // RULERWIDGET_H

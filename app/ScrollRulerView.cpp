@@ -12,24 +12,24 @@ constexpr int RulerSize = 20;
 
 ScrollRulerView::ScrollRulerView(QWidget *parent)
     : QScrollArea(parent)
-    , horzRuler(new RulerWidget(RulerWidget::Horizontal, this))
-    , vertRuler(new RulerWidget(RulerWidget::Vertical, this))
-    , corner(new QWidget(this))
+    , m_horzRuler(new RulerWidget(RulerWidget::Horizontal, this))
+    , m_vertRuler(new RulerWidget(RulerWidget::Vertical, this))
+    , m_corner(new QWidget(this))
 {
     setViewportMargins(RulerSize, RulerSize, 0, 0);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(corner, 0, 0);
-    grid->addWidget(horzRuler, 0, 1);
-    grid->addWidget(vertRuler, 1, 0);
+    grid->addWidget(m_corner, 0, 0);
+    grid->addWidget(m_horzRuler, 0, 1);
+    grid->addWidget(m_vertRuler, 1, 0);
     grid->addWidget(viewport(), 1, 1);
     setLayout(grid);
 
-    corner->setObjectName(QStringLiteral("ScrollRulerViewCornerWidget"));
-    corner->setFixedSize(RulerSize, RulerSize);
-    corner->setAutoFillBackground(true);
+    m_corner->setObjectName(QStringLiteral("ScrollRulerViewCornerWidget"));
+    m_corner->setFixedSize(RulerSize, RulerSize);
+    m_corner->setAutoFillBackground(true);
     setCornerColor(m_cornerColor);
 
     connect(
@@ -49,9 +49,9 @@ ScrollRulerView::ScrollRulerView(QWidget *parent)
 void ScrollRulerView::setCornerColor(const QColor &color)
 {
     m_cornerColor = color;
-    QPalette pal = corner->palette();
+    QPalette pal = m_corner->palette();
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(color));
-    corner->setPalette(pal);
+    m_corner->setPalette(pal);
 }
 
 void ScrollRulerView::setContentView(QWidget *view)
@@ -79,12 +79,12 @@ void ScrollRulerView::setContentSize(int width, int height)
 
 void ScrollRulerView::horzSliderMoved(int value)
 {
-    horzRuler->setOrigin(-value);
+    m_horzRuler->setOrigin(-value);
 }
 
 void ScrollRulerView::vertSliderMoved(int value)
 {
-    vertRuler->setOrigin(-value);
+    m_vertRuler->setOrigin(-value);
 }
 
 void ScrollRulerView::resizeEvent(QResizeEvent *event)
@@ -96,7 +96,7 @@ void ScrollRulerView::resizeEvent(QResizeEvent *event)
 void ScrollRulerView::updateRulerOrigins()
 {
     if (QWidget *content = widget()) {
-        horzRuler->setOrigin(content->x());
-        vertRuler->setOrigin(content->y());
+        m_horzRuler->setOrigin(content->x());
+        m_vertRuler->setOrigin(content->y());
     }
 }

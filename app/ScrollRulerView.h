@@ -24,8 +24,8 @@ public:
     void setContentView(QWidget *view);
     QWidget *contentView() const { return m_contentView; }
 
-    RulerWidget *horizontalRuler() const { return horzRuler; }
-    RulerWidget *verticalRuler() const { return vertRuler; }
+    RulerWidget *horizontalRuler() const { return m_horzRuler; }
+    RulerWidget *verticalRuler() const { return m_vertRuler; }
 
     QColor cornerColor() const { return m_cornerColor; }
     void setCornerColor(const QColor &color);
@@ -46,9 +46,9 @@ private:
     void updateRulerOrigins();
 
     QPointer<QWidget> m_contentView;
-    RulerWidget *horzRuler;
-    RulerWidget *vertRuler;
-    QWidget *corner;
+    RulerWidget *m_horzRuler;
+    RulerWidget *m_vertRuler;
+    QWidget *m_corner;
     QColor m_cornerColor = QColor(236, 233, 216);
 };
 

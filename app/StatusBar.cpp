@@ -6,22 +6,22 @@
 
 StatusBar::StatusBar(QWidget *parent)
     : QStatusBar(parent)
-    , widget(new StatusBarWidget(this))
+    , m_widget(new StatusBarWidget(this))
 {
     setSizeGripEnabled(false);
-    addWidget(widget, 1);
+    addWidget(m_widget, 1);
     connect(
-        widget, &StatusBarWidget::notifyActionTriggered, this, &StatusBar::notifyActionTriggered);
+        m_widget, &StatusBarWidget::notifyActionTriggered, this, &StatusBar::notifyActionTriggered);
 }
 
 StatusBar::~StatusBar() = default;
 
 void StatusBar::setFullScreenMode(bool on)
 {
-    if (on == fullScreenMode)
+    if (on == m_fullScreenMode)
         return;
-    fullScreenMode = on;
-    widget->applyStyles(on);
+    m_fullScreenMode = on;
+    m_widget->applyStyles(on);
     // Rules of the application style sheet select on the property; they are
     // re-evaluated only when the bar is polished again.
     style()->unpolish(this);

@@ -16,8 +16,8 @@ public:
     explicit StatusBar(QWidget *parent = nullptr);
     ~StatusBar() override;
 
-    bool isFullScreenMode() const { return fullScreenMode; }
-    StatusBarWidget *panel() const { return widget; }
+    bool isFullScreenMode() const { return m_fullScreenMode; }
+    StatusBarWidget *panel() const { return m_widget; }
 
 public slots:
     void setFullScreenMode(bool on);
@@ -26,8 +26,8 @@ signals:
     void notifyActionTriggered(int actionId);
 
 private:
-    StatusBarWidget *widget = nullptr;
-    bool fullScreenMode = false;
+    StatusBarWidget *m_widget = nullptr;
+    bool m_fullScreenMode = false;
 };
 
 #endif // STATUSBAR_H

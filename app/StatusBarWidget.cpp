@@ -7,10 +7,10 @@
 
 StatusBarWidget::StatusBarWidget(QWidget *parent)
     : QWidget(parent)
-    , form(new Ui::StatusBarWidget)
+    , m_form(new Ui::StatusBarWidget)
 {
     initMainWindowResources();
-    form->setupUi(this);
+    m_form->setupUi(this);
     applyStyles(false);
 }
 

@@ -51,7 +51,7 @@ private slots:
     void on_loadColorPresetButton_clicked();
 
 private:
-    QScopedPointer<Ui::StatusBarWidget> form;
+    QScopedPointer<Ui::StatusBarWidget> m_form;
 };
 
 #endif // STATUSBARWIDGET_H

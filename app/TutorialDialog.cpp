@@ -15,16 +15,16 @@ const char *const ShowTutorialKey = "ShowTutorial";
 
 TutorialDialog::TutorialDialog(QWidget *parent)
     : StyledDialog(parent)
-    , ui(std::make_unique<Ui::TutorialDialog>())
+    , m_ui(std::make_unique<Ui::TutorialDialog>())
 {
     initZoruvorResources();
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setProperty("styleable", true);
     setModal(true);
     bool showTutorial = false;
     if (ZoruvorSettings *settings = ZoruvorServices::settings())
         showTutorial = settings->value(QLatin1String(ShowTutorialKey), false).toBool();
-    ui->checkStartup->setChecked(!showTutorial);
+    m_ui->checkStartup->setChecked(!showTutorial);
     loadPage(1);
 }
 
@@ -37,25 +37,25 @@ QString TutorialDialog::pagePath(int n)
 
 void TutorialDialog::loadPage(int n)
 {
-    currentPage = n;
-    ui->textBrowser->setSource(QUrl::fromLocalFile(pagePath(n)));
-    ui->buttonBack->setEnabled(n > 1);
-    ui->buttonNext->setEnabled(QFile::exists(pagePath(n + 1)));
+    m_currentPage = n;
+    m_ui->textBrowser->setSource(QUrl::fromLocalFile(pagePath(n)));
+    m_ui->buttonBack->setEnabled(n > 1);
+    m_ui->buttonNext->setEnabled(QFile::exists(pagePath(n + 1)));
 }
 
 void TutorialDialog::on_buttonNext_clicked()
 {
-    loadPage(currentPage + 1);
+    loadPage(m_currentPage + 1);
 }
 
 void TutorialDialog::on_buttonBack_clicked()
 {
-    loadPage(currentPage - 1);
+    loadPage(m_currentPage - 1);
 }
 
 void TutorialDialog::done(int result)
 {
     if (ZoruvorSettings *settings = ZoruvorServices::settings())
-        settings->setValue(QLatin1String(ShowTutorialKey), !ui->checkStartup->isChecked());
+        settings->setValue(QLatin1String(ShowTutorialKey), !m_ui->checkStartup->isChecked());
     StyledDialog::done(result);
 }

@@ -21,7 +21,7 @@ public:
     ~TutorialDialog() override;
 
     void loadPage(int n);
-    int page() const { return currentPage; }
+    int page() const { return m_currentPage; }
     // The resource path of page n, through translation.
     static QString pagePath(int n);
 
@@ -32,8 +32,8 @@ private slots:
     void on_buttonBack_clicked();
 
 private:
-    std::unique_ptr<Ui::TutorialDialog> ui;
-    int currentPage = 1;
+    std::unique_ptr<Ui::TutorialDialog> m_ui;
+    int m_currentPage = 1;
 };
 
 #endif // TUTORIALDIALOG_H

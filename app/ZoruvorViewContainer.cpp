@@ -4,10 +4,10 @@
 
 ZoruvorViewContainer::ZoruvorViewContainer(QWidget *parent)
     : QWidget(parent)
-    , layout(new QVBoxLayout(this))
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("ZoruvorViewContainer"));
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
 void ZoruvorViewContainer::setView(QWidget *view)
@@ -17,7 +17,7 @@ void ZoruvorViewContainer::setView(QWidget *view)
     delete m_view.data();
     m_view = view;
     if (m_view)
-        layout->addWidget(m_view);
+        m_layout->addWidget(m_view);
 }
 
 QSize ZoruvorViewContainer::sizeHint() const

@@ -22,7 +22,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    QVBoxLayout *layout;
+    QVBoxLayout *m_layout;
     // Guarded: a view reparented or deleted elsewhere is not deleted twice.
     QPointer<QWidget> m_view;
 };

@@ -14,18 +14,18 @@
 
 BookmarkOpenDialog::BookmarkOpenDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_BookmarkOpenDialog)
+    , m_ui(new Ui_BookmarkOpenDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->setupUi(this);
+    m_ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
     setMinimumSize(600, 440);
     resize(940, 700);
     ZoruvorSettings *settings = ZoruvorServices::settings();
-    ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    m_ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
+    connect(m_ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &BookmarkOpenDialog::selectionChanged);
-    connect(ui->listView->bookmarkModel(), &QAbstractItemModel::modelReset, this,
+    connect(m_ui->listView->bookmarkModel(), &QAbstractItemModel::modelReset, this,
         &BookmarkOpenDialog::selectionChanged);
     selectionChanged();
 }
@@ -41,14 +41,14 @@ void BookmarkOpenDialog::setModel(ZoruvorModel *model)
 {
     m_model = model;
     if (model)
-        ui->listView->setColorSettings(
+        m_ui->listView->setColorSettings(
             model->gradient(), model->backgroundColor(), model->colorMapping());
 }
 
 void BookmarkOpenDialog::selectionChanged()
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)
-        ->setEnabled(ui->listView->selectionModel()->hasSelection());
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)
+        ->setEnabled(m_ui->listView->selectionModel()->hasSelection());
 }
 
 void BookmarkOpenDialog::on_listView_doubleClicked()
@@ -58,8 +58,8 @@ void BookmarkOpenDialog::on_listView_doubleClicked()
 
 void BookmarkOpenDialog::accept()
 {
-    const QString name = ui->listView->selectedName();
-    const QMap<QString, Bookmark> *map = ui->listView->bookmarkModel()->bookmarkMap();
+    const QString name = m_ui->listView->selectedName();
+    const QMap<QString, Bookmark> *map = m_ui->listView->bookmarkModel()->bookmarkMap();
     if (name.isNull() || !map || !m_model)
         return;
     const auto found = map->constFind(name);

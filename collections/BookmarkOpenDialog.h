@@ -39,7 +39,7 @@ private slots:
     void on_listView_doubleClicked();
 
 private:
-    std::unique_ptr<Ui_BookmarkOpenDialog> ui;
+    std::unique_ptr<Ui_BookmarkOpenDialog> m_ui;
     QPointer<ZoruvorModel> m_model;
 };
 

@@ -20,23 +20,23 @@ constexpr int MaxNameLength = 60;
 
 BookmarkSaveDialog::BookmarkSaveDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_BookmarkSaveDialog)
+    , m_ui(new Ui_BookmarkSaveDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->editName->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->editName->setMaxLength(MaxNameLength);
+    m_ui->setupUi(this);
+    m_ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->editName->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->editName->setMaxLength(MaxNameLength);
     setMinimumSize(600, 440);
     resize(770, 530);
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &BookmarkSaveDialog::selectionChanged);
     ZoruvorSettings *settings = ZoruvorServices::settings();
-    ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
-    ui->editName->setText(tr("untitled"));
+    m_ui->listView->setMap(settings ? &settings->bookmarks : nullptr);
+    m_ui->editName->setText(tr("untitled"));
     // setText() leaves an equal text alone and so may not announce it.
-    on_editName_textChanged(ui->editName->text());
-    ui->editName->setFocus(Qt::OtherFocusReason);
+    on_editName_textChanged(m_ui->editName->text());
+    m_ui->editName->setFocus(Qt::OtherFocusReason);
 }
 
 BookmarkSaveDialog::~BookmarkSaveDialog() = default;
@@ -50,25 +50,25 @@ void BookmarkSaveDialog::setModel(ZoruvorModel *model)
 {
     m_model = model;
     if (model)
-        ui->listView->setColorSettings(
+        m_ui->listView->setColorSettings(
             model->gradient(), model->backgroundColor(), model->colorMapping());
 }
 
 void BookmarkSaveDialog::selectionChanged()
 {
-    const QString name = ui->listView->selectedName();
+    const QString name = m_ui->listView->selectedName();
     if (name.isNull())
         return;
-    settingName = true;
-    ui->editName->setText(name);
-    settingName = false;
+    m_settingName = true;
+    m_ui->editName->setText(name);
+    m_settingName = false;
 }
 
 void BookmarkSaveDialog::on_editName_textChanged(const QString &text)
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
-    if (!settingName)
-        ui->listView->clearSelection();
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
+    if (!m_settingName)
+        m_ui->listView->clearSelection();
 }
 
 void BookmarkSaveDialog::on_listView_doubleClicked()
@@ -79,8 +79,8 @@ void BookmarkSaveDialog::on_listView_doubleClicked()
 void BookmarkSaveDialog::accept()
 {
     // As typed: not trimmed, compared case-sensitively.
-    const QString name = ui->editName->text();
-    ZoruvorBookmarkModel *list = ui->listView->bookmarkModel();
+    const QString name = m_ui->editName->text();
+    ZoruvorBookmarkModel *list = m_ui->listView->bookmarkModel();
     QMap<QString, Bookmark> *map = list->bookmarkMap();
     // OK is disabled for an empty name, but Return must not slip one through.
     if (name.isEmpty() || !map || !m_model)

@@ -38,10 +38,10 @@ private slots:
     void on_listView_doubleClicked();
 
 private:
-    std::unique_ptr<Ui_BookmarkSaveDialog> ui;
+    std::unique_ptr<Ui_BookmarkSaveDialog> m_ui;
     QPointer<ZoruvorModel> m_model;
     // Set while the dialog itself writes a selected name into the field.
-    bool settingName = false;
+    bool m_settingName = false;
 };
 
 #endif // BOOKMARKSAVEDIALOG_H

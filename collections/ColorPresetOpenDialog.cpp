@@ -15,28 +15,28 @@
 
 ColorPresetOpenDialog::ColorPresetOpenDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_ColorPresetOpenDialog)
+    , m_ui(new Ui_ColorPresetOpenDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->listDefault->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->listUser->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->setupUi(this);
+    m_ui->listDefault->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->listUser->setAttribute(Qt::WA_MacShowFocusRect, false);
     setMinimumSize(650, 490);
     resize(800, 640);
 
     if (ZoruvorSettings *settings = ZoruvorServices::settings()) {
-        ui->listDefault->setMap(&settings->defaultPresets);
-        ui->listUser->setMap(&settings->customPresets);
+        m_ui->listDefault->setMap(&settings->defaultPresets);
+        m_ui->listUser->setMap(&settings->customPresets);
     }
-    ui->listUser->setEditable(true);
+    m_ui->listUser->setEditable(true);
 
-    connect(ui->listDefault->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->listDefault->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ColorPresetOpenDialog::defaultSelectionChanged);
-    connect(ui->listDefault->model(), &QAbstractItemModel::modelReset, this,
+    connect(m_ui->listDefault->model(), &QAbstractItemModel::modelReset, this,
         &ColorPresetOpenDialog::defaultSelectionChanged);
-    connect(ui->listUser->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->listUser->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ColorPresetOpenDialog::userSelectionChanged);
-    connect(ui->listUser->model(), &QAbstractItemModel::modelReset, this,
+    connect(m_ui->listUser->model(), &QAbstractItemModel::modelReset, this,
         &ColorPresetOpenDialog::userSelectionChanged);
     defaultSelectionChanged();
 }
@@ -50,28 +50,28 @@ int ColorPresetOpenDialog::run(QWidget *parent, ZoruvorModel *model)
 
 void ColorPresetOpenDialog::setModel(ZoruvorModel *documentModel)
 {
-    model = documentModel;
+    m_model = documentModel;
 }
 
 void ColorPresetOpenDialog::enableButtons(bool enable)
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(enable);
-    ui->buttonBox->button(QDialogButtonBox::Apply)->setEnabled(enable);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(enable);
+    m_ui->buttonBox->button(QDialogButtonBox::Apply)->setEnabled(enable);
 }
 
 void ColorPresetOpenDialog::defaultSelectionChanged()
 {
-    enableButtons(ui->listDefault->selectionModel()->selectedIndexes().size() == 1);
+    enableButtons(m_ui->listDefault->selectionModel()->selectedIndexes().size() == 1);
 }
 
 void ColorPresetOpenDialog::userSelectionChanged()
 {
-    enableButtons(ui->listUser->selectionModel()->selectedIndexes().size() == 1);
+    enableButtons(m_ui->listUser->selectionModel()->selectedIndexes().size() == 1);
 }
 
 void ColorPresetOpenDialog::on_tabWidget_currentChanged()
 {
-    if (ui->tabWidget->currentIndex() != 0)
+    if (m_ui->tabWidget->currentIndex() != 0)
         userSelectionChanged();
     else
         defaultSelectionChanged();
@@ -79,22 +79,22 @@ void ColorPresetOpenDialog::on_tabWidget_currentChanged()
 
 void ColorPresetOpenDialog::apply()
 {
-    const bool builtIn = ui->tabWidget->currentIndex() == 0;
-    PresetListView *list = builtIn ? ui->listDefault : ui->listUser;
+    const bool builtIn = m_ui->tabWidget->currentIndex() == 0;
+    PresetListView *list = builtIn ? m_ui->listDefault : m_ui->listUser;
     QMap<QString, Preset> *map = list->presetModel()->presetMap();
     const QString name = list->selectedName();
-    if (!model || !map || name.isEmpty() || !map->contains(name))
+    if (!m_model || !map || name.isEmpty() || !map->contains(name))
         return;
     const Preset preset = map->value(name);
     // A preset whose gradient was lost (a damaged data file) would leave the
     // document with no gradient to edit: the document keeps its own then.
-    const Gradient gradient = preset.gradient.isEmpty() ? model->gradient() : preset.gradient;
-    model->setColorSettings(gradient, preset.backgroundColor, preset.colorMapping);
+    const Gradient gradient = preset.gradient.isEmpty() ? m_model->gradient() : preset.gradient;
+    m_model->setColorSettings(gradient, preset.backgroundColor, preset.colorMapping);
 }
 
 void ColorPresetOpenDialog::on_buttonBox_clicked(QAbstractButton *button)
 {
-    QPushButton *applyButton = ui->buttonBox->button(QDialogButtonBox::Apply);
+    QPushButton *applyButton = m_ui->buttonBox->button(QDialogButtonBox::Apply);
     if (button != applyButton)
         return;
     apply();

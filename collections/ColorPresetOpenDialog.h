@@ -45,8 +45,8 @@ private slots:
 private:
     void enableButtons(bool enable);
 
-    std::unique_ptr<Ui_ColorPresetOpenDialog> ui;
-    QPointer<ZoruvorModel> model;
+    std::unique_ptr<Ui_ColorPresetOpenDialog> m_ui;
+    QPointer<ZoruvorModel> m_model;
 };
 
 #endif // COLORPRESETOPENDIALOG_H

@@ -15,22 +15,22 @@
 
 ColorPresetSaveDialog::ColorPresetSaveDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_ColorPresetSaveDialog)
+    , m_ui(new Ui_ColorPresetSaveDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->editName->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->setupUi(this);
+    m_ui->listView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->editName->setAttribute(Qt::WA_MacShowFocusRect, false);
     setMinimumSize(650, 400);
     resize(650, 400);
 
-    connect(ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ColorPresetSaveDialog::selectionChanged);
     if (ZoruvorSettings *settings = ZoruvorServices::settings())
-        ui->listView->setMap(&settings->customPresets);
-    ui->listView->setEditable(true);
-    ui->editName->setText(tr("untitled"));
-    ui->editName->setFocus(Qt::OtherFocusReason);
+        m_ui->listView->setMap(&settings->customPresets);
+    m_ui->listView->setEditable(true);
+    m_ui->editName->setText(tr("untitled"));
+    m_ui->editName->setFocus(Qt::OtherFocusReason);
 }
 
 ColorPresetSaveDialog::~ColorPresetSaveDialog() = default;
@@ -42,24 +42,24 @@ int ColorPresetSaveDialog::run(QWidget *parent, ZoruvorModel *model)
 
 void ColorPresetSaveDialog::setModel(ZoruvorModel *documentModel)
 {
-    model = documentModel;
+    m_model = documentModel;
 }
 
 void ColorPresetSaveDialog::selectionChanged()
 {
-    const QString name = ui->listView->selectedName();
+    const QString name = m_ui->listView->selectedName();
     if (name.isEmpty())
         return;
-    settingName = true;
-    ui->editName->setText(name);
-    settingName = false;
+    m_settingName = true;
+    m_ui->editName->setText(name);
+    m_settingName = false;
 }
 
 void ColorPresetSaveDialog::on_editName_textChanged(const QString &text)
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
-    if (!settingName)
-        ui->listView->clearSelection();
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
+    if (!m_settingName)
+        m_ui->listView->clearSelection();
 }
 
 void ColorPresetSaveDialog::on_listView_doubleClicked()
@@ -70,9 +70,9 @@ void ColorPresetSaveDialog::on_listView_doubleClicked()
 void ColorPresetSaveDialog::accept()
 {
     ZoruvorSettings *settings = ZoruvorServices::settings();
-    const QString name = ui->editName->text();
+    const QString name = m_ui->editName->text();
     // A preset under an empty name could never be chosen again.
-    if (!model || !settings || name.isEmpty())
+    if (!m_model || !settings || name.isEmpty())
         return;
     QMap<QString, Preset> &presets = settings->customPresets;
     if (presets.contains(name)) {
@@ -80,14 +80,14 @@ void ColorPresetSaveDialog::accept()
             tr("A preset named \"%1\" already exists. Are you sure you want to overwrite it?")
                 .arg(name),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::Yes || !model)
+        if (answer != QMessageBox::Yes || !m_model)
             return;
     }
     Preset preset;
-    preset.gradient = model->gradient();
-    preset.backgroundColor = model->backgroundColor();
-    preset.colorMapping = model->colorMapping();
+    preset.gradient = m_model->gradient();
+    preset.backgroundColor = m_model->backgroundColor();
+    preset.colorMapping = m_model->colorMapping();
     presets.insert(name, preset);
-    ui->listView->presetModel()->update();
+    m_ui->listView->presetModel()->update();
     ulk::CustomStyledDialog::accept();
 }

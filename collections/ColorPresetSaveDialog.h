@@ -37,10 +37,10 @@ private slots:
     void on_listView_doubleClicked();
 
 private:
-    std::unique_ptr<Ui_ColorPresetSaveDialog> ui;
-    QPointer<ZoruvorModel> model;
+    std::unique_ptr<Ui_ColorPresetSaveDialog> m_ui;
+    QPointer<ZoruvorModel> m_model;
     // Set while the dialog itself writes a selected name into the field.
-    bool settingName = false;
+    bool m_settingName = false;
 };
 
 #endif // COLORPRESETSAVEDIALOG_H

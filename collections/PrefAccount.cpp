@@ -30,9 +30,9 @@ QString applicationName()
 
 PrefAccount::PrefAccount(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_PrefAccount)
+    , m_ui(new Ui_PrefAccount)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 }
 
 PrefAccount::~PrefAccount() = default;
@@ -54,15 +54,15 @@ QIcon PrefAccount::icon() const
 
 void PrefAccount::init()
 {
-    ui->statusLabel->clear();
-    ui->deleteAccountButton->setEnabled(false);
-    ui->verifyAccountButton->setEnabled(false);
+    m_ui->statusLabel->clear();
+    m_ui->deleteAccountButton->setEnabled(false);
+    m_ui->verifyAccountButton->setEnabled(false);
     const QString user = GalleryLogin::userName();
     if (!user.isEmpty())
-        ui->username->setText(user);
+        m_ui->username->setText(user);
     const QString password = GalleryLogin::password();
     if (!password.isEmpty())
-        ui->password->setText(password);
+        m_ui->password->setText(password);
     m_changed = false;
 }
 
@@ -70,8 +70,8 @@ bool PrefAccount::apply()
 {
     if (!m_changed)
         return true;
-    const QString user = ui->username->text().trimmed();
-    const QString password = ui->password->text().trimmed();
+    const QString user = m_ui->username->text().trimmed();
+    const QString password = m_ui->password->text().trimmed();
     // Without a keyring the password would be gone after OK, and the user
     // would only find out in the upload wizard.
     if (!user.isEmpty() && !password.isEmpty() && !GalleryLogin::write(user, password)) {
@@ -98,14 +98,14 @@ void PrefAccount::on_password_textChanged(const QString &)
 
 void PrefAccount::updateButtons()
 {
-    const bool any = !ui->username->text().isEmpty() || !ui->password->text().isEmpty();
-    ui->deleteAccountButton->setEnabled(any);
-    ui->verifyAccountButton->setEnabled(any);
+    const bool any = !m_ui->username->text().isEmpty() || !m_ui->password->text().isEmpty();
+    m_ui->deleteAccountButton->setEnabled(any);
+    m_ui->verifyAccountButton->setEnabled(any);
 }
 
 bool PrefAccount::on_verifyAccountButton_clicked()
 {
-    ui->statusLabel->clear();
+    m_ui->statusLabel->clear();
     QPointer<PrefAccount> self(this);
     const QByteArray answer = loginCheckAnswer();
     // The page may have gone with its dialog while the answer was awaited.
@@ -136,8 +136,8 @@ QByteArray PrefAccount::loginCheckAnswer()
 
     // The fields exactly as typed: blanks are part of what is checked.
     const QByteArray body = ulk::encodeFormFields({
-        {QStringLiteral("username"), ui->username->text()},
-        {QStringLiteral("password"), ui->password->text()},
+        {QStringLiteral("username"), m_ui->username->text()},
+        {QStringLiteral("password"), m_ui->password->text()},
         {QStringLiteral("function"), QStringLiteral("cpgAPI.userinfo")},
         {QStringLiteral("cat"), QStringLiteral("0")},
     });
@@ -159,10 +159,10 @@ QByteArray PrefAccount::loginCheckAnswer()
 
 void PrefAccount::showStatus(bool verified)
 {
-    QPalette palette = ui->statusLabel->palette();
+    QPalette palette = m_ui->statusLabel->palette();
     palette.setColor(QPalette::All, QPalette::WindowText, verified ? Qt::darkGreen : Qt::red);
-    ui->statusLabel->setPalette(palette);
-    ui->statusLabel->setText(
+    m_ui->statusLabel->setPalette(palette);
+    m_ui->statusLabel->setText(
         verified ? tr("Account verified.") : tr("Unable to verify account name and password."));
 }
 
@@ -175,8 +175,8 @@ void PrefAccount::on_deleteAccountButton_clicked()
     if (answer != QMessageBox::Yes)
         return;
     GalleryLogin::remove();
-    ui->username->clear();
-    ui->password->clear();
+    m_ui->username->clear();
+    m_ui->password->clear();
     m_changed = false;
 }
 

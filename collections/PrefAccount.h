@@ -52,7 +52,7 @@ private:
     // stand; empty when it cannot be reached or gives up.
     QByteArray loginCheckAnswer();
 
-    std::unique_ptr<Ui_PrefAccount> ui;
+    std::unique_ptr<Ui_PrefAccount> m_ui;
     bool m_changed = false;
 };
 

@@ -18,9 +18,9 @@ const QString ColorSettingsKey = QStringLiteral("ColorSettings");
 
 PrefAppearance::PrefAppearance(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_PrefAppearance)
+    , m_ui(new Ui_PrefAppearance)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 }
 
 PrefAppearance::~PrefAppearance() = default;
@@ -45,15 +45,15 @@ void PrefAppearance::init()
     const ZoruvorSettings *settings = ZoruvorServices::settings();
     const QSize size = settings ? settings->zoruvorSize() : QSize(800, 600);
     on_sizeComboBox_photoFormatChanged(size);
-    ui->sizeComboBox->setCurrentPhotoFormat(size);
-    ui->backgroundColorWell->setColor(settings ? settings->backgroundColor() : QColor(Qt::black));
+    m_ui->sizeComboBox->setCurrentPhotoFormat(size);
+    m_ui->backgroundColorWell->setColor(settings ? settings->backgroundColor() : QColor(Qt::black));
 }
 
 bool PrefAppearance::apply()
 {
     if (ZoruvorSettings *settings = ZoruvorServices::settings()) {
-        settings->setZoruvorSize(QSize(ui->widthSpinBox->value(), ui->heightSpinBox->value()));
-        settings->setBackgroundColor(ui->backgroundColorWell->color());
+        settings->setZoruvorSize(QSize(m_ui->widthSpinBox->value(), m_ui->heightSpinBox->value()));
+        settings->setBackgroundColor(m_ui->backgroundColorWell->color());
     }
     return true;
 }
@@ -76,32 +76,32 @@ void PrefAppearance::on_resetColorPresetsButton_clicked()
 void PrefAppearance::on_sizeComboBox_photoFormatChanged(QSize size)
 {
     if (size.width() >= 0 && size.height() >= 0 && !(size.width() == 0 && size.height() == 0)) {
-        ui->widthSpinBox->setEnabled(true);
-        ui->heightSpinBox->setEnabled(true);
-        const QSignalBlocker blockWidth(ui->widthSpinBox);
-        const QSignalBlocker blockHeight(ui->heightSpinBox);
-        ui->widthSpinBox->setValue(size.width());
-        ui->heightSpinBox->setValue(size.height());
+        m_ui->widthSpinBox->setEnabled(true);
+        m_ui->heightSpinBox->setEnabled(true);
+        const QSignalBlocker blockWidth(m_ui->widthSpinBox);
+        const QSignalBlocker blockHeight(m_ui->heightSpinBox);
+        m_ui->widthSpinBox->setValue(size.width());
+        m_ui->heightSpinBox->setValue(size.height());
         return;
     }
     // "Custom" announces no size: the spin boxes are the user's to set.
-    const bool custom = ui->sizeComboBox->currentIndex() == 0;
-    ui->widthSpinBox->setEnabled(custom);
-    ui->heightSpinBox->setEnabled(custom);
+    const bool custom = m_ui->sizeComboBox->currentIndex() == 0;
+    m_ui->widthSpinBox->setEnabled(custom);
+    m_ui->heightSpinBox->setEnabled(custom);
 }
 
 void PrefAppearance::on_widthSpinBox_valueChanged(int width)
 {
-    selectPreset(QSize(width, ui->heightSpinBox->value()));
+    selectPreset(QSize(width, m_ui->heightSpinBox->value()));
 }
 
 void PrefAppearance::on_heightSpinBox_valueChanged(int height)
 {
-    selectPreset(QSize(ui->widthSpinBox->value(), height));
+    selectPreset(QSize(m_ui->widthSpinBox->value(), height));
 }
 
 void PrefAppearance::selectPreset(const QSize &size)
 {
-    const QSignalBlocker block(ui->sizeComboBox);
-    ui->sizeComboBox->setCurrentPhotoFormat(size);
+    const QSignalBlocker block(m_ui->sizeComboBox);
+    m_ui->sizeComboBox->setCurrentPhotoFormat(size);
 }

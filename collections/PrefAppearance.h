@@ -42,7 +42,7 @@ private slots:
 private:
     void selectPreset(const QSize &size);
 
-    std::unique_ptr<Ui_PrefAppearance> ui;
+    std::unique_ptr<Ui_PrefAppearance> m_ui;
 };
 
 #endif // PREFAPPEARANCE_H

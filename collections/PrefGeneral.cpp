@@ -17,9 +17,9 @@ QString runningLanguage()
 
 PrefGeneral::PrefGeneral(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_PrefGeneral)
+    , m_ui(new Ui_PrefGeneral)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 }
 
 PrefGeneral::~PrefGeneral() = default;
@@ -42,8 +42,8 @@ QIcon PrefGeneral::icon() const
 void PrefGeneral::init()
 {
     if (const ZoruvorSettings *settings = ZoruvorServices::settings())
-        ui->confirmUnsavedChangesCheckBox->setChecked(settings->isConfirmUnsavedChanges());
-    QComboBox *box = ui->guiLanguageComboBox;
+        m_ui->confirmUnsavedChangesCheckBox->setChecked(settings->isConfirmUnsavedChanges());
+    QComboBox *box = m_ui->guiLanguageComboBox;
     if (const ulk::I18NSupport *support = ulk::I18NSupport::instance())
         support->populateSupportedLanguageComboBox(box);
     // The language the program runs in, not the stored one: a choice not yet
@@ -59,7 +59,7 @@ void PrefGeneral::init()
 bool PrefGeneral::apply()
 {
     ZoruvorSettings *settings = ZoruvorServices::settings();
-    const QComboBox *box = ui->guiLanguageComboBox;
+    const QComboBox *box = m_ui->guiLanguageComboBox;
     // Without a current item there is no choice to store.
     if (box->currentIndex() >= 0) {
         const QString language = box->currentData().toString();
@@ -69,7 +69,7 @@ bool PrefGeneral::apply()
             showRestartNotice();
     }
     if (settings)
-        settings->setConfirmUnsavedChanges(ui->confirmUnsavedChangesCheckBox->isChecked());
+        settings->setConfirmUnsavedChanges(m_ui->confirmUnsavedChangesCheckBox->isChecked());
     return true;
 }
 

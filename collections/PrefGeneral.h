@@ -30,7 +30,7 @@ public:
 private:
     void showRestartNotice();
 
-    std::unique_ptr<Ui_PrefGeneral> ui;
+    std::unique_ptr<Ui_PrefGeneral> m_ui;
 };
 
 #endif // PREFGENERAL_H

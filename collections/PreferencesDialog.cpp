@@ -13,12 +13,12 @@
 
 PreferencesDialog::PreferencesDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_PreferencesDialog)
+    , m_ui(new Ui_PreferencesDialog)
 {
     initCollectionsResources();
     // Unlike the program's other dialogs, no "styleable": the preferences
     // keep the platform's look.
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 
     auto *general = new PrefGeneral(this);
     addPage(general, general, general->name(), general->tooltip(), general->icon());
@@ -37,7 +37,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
 
     // The list is as wide as its names (up to its maximum), so that none is
     // cut off.
-    QListWidget *list = ui->listView;
+    QListWidget *list = m_ui->listView;
     list->setMinimumWidth(qMin(list->maximumWidth(),
         list->sizeHintForColumn(0) + 2 * list->frameWidth() + list->spacing() * 2 + 4));
     m_formSize = size();
@@ -55,20 +55,20 @@ void PreferencesDialog::addPage(QWidget *widget, ulk::PreferencesPage *page, con
     item->setData(Qt::ToolTipRole, tooltip);
     item->setData(Qt::DecorationRole, icon);
     const int row = m_pages.size();
-    ui->listView->insertItem(row, item);
-    ui->contentView->addWidget(widget);
+    m_ui->listView->insertItem(row, item);
+    m_ui->contentView->addWidget(widget);
     m_pages.append({widget, page});
 }
 
 void PreferencesDialog::setPage(int page)
 {
-    if (page >= 0 && page < ui->listView->count())
-        ui->listView->setCurrentRow(page);
+    if (page >= 0 && page < m_ui->listView->count())
+        m_ui->listView->setCurrentRow(page);
 }
 
 int PreferencesDialog::currentPage() const
 {
-    return ui->listView->currentRow();
+    return m_ui->listView->currentRow();
 }
 
 QWidget *PreferencesDialog::pageWidget(int row) const
@@ -82,10 +82,10 @@ void PreferencesDialog::on_listView_currentItemChanged(
     QListWidgetItem *item = current ? current : previous;
     if (!item)
         return;
-    const int row = ui->listView->row(item);
+    const int row = m_ui->listView->row(item);
     if (row < 0 || row >= m_pages.size())
         return;
-    ui->contentView->setCurrentWidget(m_pages.at(row).widget);
+    m_ui->contentView->setCurrentWidget(m_pages.at(row).widget);
     setWindowTitle(item->text());
     // Fitted to the page, but never smaller than the form was laid out.
     adjustSize();
@@ -101,7 +101,7 @@ void PreferencesDialog::on_okButton_clicked()
         if (!self)
             return;
         if (!applied) {
-            ui->listView->setCurrentRow(row);
+            m_ui->listView->setCurrentRow(row);
             return;
         }
     }
@@ -117,7 +117,7 @@ void PreferencesDialog::on_applyButton_clicked()
         if (!self)
             return;
         if (!lastApplied)
-            ui->listView->setCurrentRow(row);
+            m_ui->listView->setCurrentRow(row);
     }
     // A refusing page is already shown; the notice follows the last page
     // alone, so the others' stored values still reach the windows.

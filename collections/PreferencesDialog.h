@@ -60,7 +60,7 @@ private:
     void addPage(QWidget *widget, ulk::PreferencesPage *page, const QString &name,
         const QString &tooltip, const QIcon &icon);
 
-    std::unique_ptr<Ui_PreferencesDialog> ui;
+    std::unique_ptr<Ui_PreferencesDialog> m_ui;
     QList<PageEntry> m_pages;
     QSize m_formSize;
 };

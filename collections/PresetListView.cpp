@@ -19,7 +19,7 @@ void PresetListView::setMap(QMap<QString, Preset> *map)
 
 void PresetListView::setEditable(bool edit)
 {
-    editable = edit;
+    m_editable = edit;
 }
 
 CollectionListView::Texts PresetListView::texts() const

@@ -22,13 +22,13 @@ public:
 
     void setMap(QMap<QString, Preset> *map);
     void setEditable(bool editable);
-    bool isEditable() const { return editable; }
+    bool isEditable() const { return m_editable; }
     ZoruvorPresetModel *presetModel() const { return m_model; }
 
 protected:
     Texts texts() const override;
     RenameDialog::Mode renameMode() const override { return RenameDialog::PresetMode; }
-    bool offersEditing() const override { return editable; }
+    bool offersEditing() const override { return m_editable; }
     bool hasCollection() const override;
     QStringList collectionNames() const override;
     void removeFromCollection(const QString &name) override;
@@ -36,7 +36,7 @@ protected:
 
 private:
     ZoruvorPresetModel *m_model = nullptr;
-    bool editable = false;
+    bool m_editable = false;
 };
 
 #endif // PRESETLISTVIEW_H

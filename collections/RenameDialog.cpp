@@ -9,13 +9,13 @@
 
 RenameDialog::RenameDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui_RenameDialog)
+    , m_ui(new Ui_RenameDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->lineEdit->setMaxLength(MaxNameLength);
-    on_lineEdit_textChanged(ui->lineEdit->text());
+    m_ui->setupUi(this);
+    m_ui->lineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->lineEdit->setMaxLength(MaxNameLength);
+    on_lineEdit_textChanged(m_ui->lineEdit->text());
     // Only wider, never taller.
     setMaximumHeight(sizeHint().height());
 }
@@ -30,7 +30,7 @@ void RenameDialog::setMode(Mode mode)
 
 void RenameDialog::setName(const QString &name)
 {
-    ui->lineEdit->setText(name);
+    m_ui->lineEdit->setText(name);
 }
 
 void RenameDialog::setExistingNames(const QStringList &names)
@@ -40,12 +40,12 @@ void RenameDialog::setExistingNames(const QStringList &names)
 
 QString RenameDialog::name() const
 {
-    return ui->lineEdit->text();
+    return m_ui->lineEdit->text();
 }
 
 void RenameDialog::on_lineEdit_textChanged(const QString &text)
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
 }
 
 void RenameDialog::accept()

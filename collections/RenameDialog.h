@@ -46,7 +46,7 @@ private slots:
     void on_lineEdit_textChanged(const QString &text);
 
 private:
-    std::unique_ptr<Ui_RenameDialog> ui;
+    std::unique_ptr<Ui_RenameDialog> m_ui;
     Mode m_mode = BookmarkMode;
     QStringList m_existingNames;
 };

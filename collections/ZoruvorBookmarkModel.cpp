@@ -35,36 +35,36 @@ ZoruvorBookmarkModel::ZoruvorBookmarkModel(QObject *parent)
 
 ZoruvorBookmarkModel::~ZoruvorBookmarkModel()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    closing = true;
-    generating = false;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_closing = true;
+    m_generating = false;
     m_units.stopAndWait(locker);
-    colorTable.reset();
+    m_colorTable.reset();
 }
 
 void ZoruvorBookmarkModel::setMap(QMap<QString, Bookmark> *newMap)
 {
     {
-        std::unique_lock<std::mutex> locker(mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         // Units must not read the old collection while the pointer changes.
         m_units.cancel();
-        map = newMap;
+        m_map = newMap;
     }
     update();
-    std::unique_lock<std::mutex> locker(mutex);
-    generating = true;
-    pending = names;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_generating = true;
+    m_pending = m_names;
 }
 
 void ZoruvorBookmarkModel::update()
 {
     beginResetModel();
     {
-        std::unique_lock<std::mutex> locker(mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         m_units.cancel();
-        QStringList keys = map ? map->keys() : QStringList();
+        QStringList keys = m_map ? m_map->keys() : QStringList();
         std::sort(keys.begin(), keys.end(), localeAwareLessThan);
-        names = keys;
+        m_names = keys;
     }
     endResetModel();
 }
@@ -75,71 +75,71 @@ void ZoruvorBookmarkModel::setColorSettings(
     // A fresh table each time: a running unit keeps the one it started with.
     auto table = std::make_shared<ColorTable>(ColorTableSize);
     ZoruvorUtils::fillGradientCache(gradient, table->data(), ColorTableSize);
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_units.cancel();
-    colorTable = std::move(table);
-    backgroundColor = background;
-    colorMapping = mapping;
+    m_colorTable = std::move(table);
+    m_backgroundColor = background;
+    m_colorMapping = mapping;
 }
 
 void ZoruvorBookmarkModel::continueGeneration()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    generating = true;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_generating = true;
     addTasks(-1);
 }
 
 void ZoruvorBookmarkModel::abortGeneration()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    generating = false;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_generating = false;
     m_units.cancel();
 }
 
 void ZoruvorBookmarkModel::invalidateBookmark(const QString &name)
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    thumbnails.remove(name);
-    if (pending.contains(name, Qt::CaseSensitive))
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_thumbnails.remove(name);
+    if (m_pending.contains(name, Qt::CaseSensitive))
         return;
-    pending.append(name);
+    m_pending.append(name);
     addTasks(1);
 }
 
 QImage ZoruvorBookmarkModel::thumbnail(const QString &name) const
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    return thumbnails.value(name);
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return m_thumbnails.value(name);
 }
 
 int ZoruvorBookmarkModel::outstandingUnits() const
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_units.outstanding();
 }
 
 int ZoruvorBookmarkModel::rowCount(const QModelIndex &parent) const
 {
     // Only the GUI thread changes names, and this runs there.
-    return parent.isValid() ? 0 : names.size();
+    return parent.isValid() ? 0 : m_names.size();
 }
 
 QVariant ZoruvorBookmarkModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this || index.column() != 0 || index.row() < 0
-        || index.row() >= names.size())
+        || index.row() >= m_names.size())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return names.at(index.row());
+        return m_names.at(index.row());
     if (role != Qt::DecorationRole)
         return QVariant();
 
     const QPalette palette = QApplication::palette();
     QPixmap framed;
     {
-        std::unique_lock<std::mutex> locker(mutex);
-        const auto found = thumbnails.constFind(names.at(index.row()));
-        if (found != thumbnails.constEnd()) {
+        std::unique_lock<std::mutex> locker(m_mutex);
+        const auto found = m_thumbnails.constFind(m_names.at(index.row()));
+        if (found != m_thumbnails.constEnd()) {
             framed = QPixmap::fromImage(*found);
         } else {
             framed = QPixmap(ThumbnailSize, ThumbnailSize);
@@ -171,13 +171,13 @@ int ZoruvorBookmarkModel::priority() const
 
 void ZoruvorBookmarkModel::executeTask()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    if (!generating || pending.isEmpty()) {
+    std::unique_lock<std::mutex> locker(m_mutex);
+    if (!m_generating || m_pending.isEmpty()) {
         m_units.finish();
         return;
     }
-    const QString name = pending.takeFirst();
-    const QMap<QString, Bookmark> *collection = map;
+    const QString name = m_pending.takeFirst();
+    const QMap<QString, Bookmark> *collection = m_map;
     const auto found
         = collection ? collection->constFind(name) : QMap<QString, Bookmark>::const_iterator();
     if (!collection || found == collection->constEnd()) {
@@ -185,9 +185,9 @@ void ZoruvorBookmarkModel::executeTask()
         return;
     }
     const Bookmark bookmark = *found;
-    const std::shared_ptr<const ColorTable> table = colorTable;
-    const QRgb inside = backgroundColor.rgb();
-    const ColorSettings mapping = colorMapping;
+    const std::shared_ptr<const ColorTable> table = m_colorTable;
+    const QRgb inside = m_backgroundColor.rgb();
+    const ColorSettings mapping = m_colorMapping;
     locker.unlock();
 
     const QImage image = renderThumbnail(
@@ -196,9 +196,9 @@ void ZoruvorBookmarkModel::executeTask()
     locker.lock();
     // Pending again: invalidated while it was drawn, so a later unit draws
     // it anew.
-    if (!closing && !image.isNull() && !pending.contains(name, Qt::CaseSensitive)) {
-        thumbnails.insert(name, image);
-        const int row = names.indexOf(name);
+    if (!m_closing && !image.isNull() && !m_pending.contains(name, Qt::CaseSensitive)) {
+        m_thumbnails.insert(name, image);
+        const int row = m_names.indexOf(name);
         if (row >= 0)
             emit dataChanged(index(row), index(row));
     }
@@ -207,7 +207,7 @@ void ZoruvorBookmarkModel::executeTask()
 
 void ZoruvorBookmarkModel::entriesDropped(int count)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_units.dropped(count);
 }
 
@@ -284,7 +284,7 @@ QImage ZoruvorBookmarkModel::renderThumbnail(const Bookmark &bookmark, const uin
 void ZoruvorBookmarkModel::addTasks(int count)
 {
     if (count < 0)
-        count = pending.size();
+        count = m_pending.size();
     if (count <= 0)
         return;
     // Without a work queue the rows keep their placeholders: thumbnails are

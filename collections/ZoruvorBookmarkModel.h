@@ -52,7 +52,7 @@ public:
     // Shows the collection: rebuilds the rows and marks every name pending
     // with the generation on; nothing is queued yet.
     void setMap(QMap<QString, Bookmark> *map);
-    QMap<QString, Bookmark> *bookmarkMap() const { return map; }
+    QMap<QString, Bookmark> *bookmarkMap() const { return m_map; }
     // Cancels the queued units and rebuilds the rows from the collection's
     // names. Thumbnails and pending names are kept.
     void update();
@@ -71,7 +71,7 @@ public:
     void invalidateBookmark(const QString &name);
 
     // The rows' names, in their order.
-    QStringList bookmarkNames() const { return names; }
+    QStringList bookmarkNames() const { return m_names; }
     // The finished thumbnail of a name; null while it is still to come.
     QImage thumbnail(const QString &name) const;
     // Units queued or running.
@@ -111,21 +111,21 @@ private:
     // Queues `count` units (every pending name if negative); mutex held.
     void addTasks(int count);
 
-    QMap<QString, Bookmark> *map = nullptr;
+    QMap<QString, Bookmark> *m_map = nullptr;
     // Shared with the running units, so that new colours never free a table
     // that a unit is still reading.
-    std::shared_ptr<const ColorTable> colorTable;
-    QColor backgroundColor;
-    ColorSettings colorMapping;
+    std::shared_ptr<const ColorTable> m_colorTable;
+    QColor m_backgroundColor;
+    ColorSettings m_colorMapping;
     // Standard-library locks rather than QMutex: the same behaviour, and
     // visible to the thread sanitizer. Guards every member here.
-    mutable std::mutex mutex;
-    QStringList names;
-    QMap<QString, QImage> thumbnails;
-    bool generating = false;
-    QStringList pending;
+    mutable std::mutex m_mutex;
+    QStringList m_names;
+    QMap<QString, QImage> m_thumbnails;
+    bool m_generating = false;
+    QStringList m_pending;
     // Set by the destructor: units still running drop their thumbnails.
-    bool closing = false;
+    bool m_closing = false;
     // The units queued or running; stopped by the destructor, which the
     // calculation sees without the lock: it ends at once.
     TaskGroup m_units {this};

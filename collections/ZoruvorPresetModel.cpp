@@ -52,36 +52,36 @@ ZoruvorPresetModel::~ZoruvorPresetModel() = default;
 
 void ZoruvorPresetModel::setMap(QMap<QString, Preset> *presets)
 {
-    map = presets;
+    m_map = presets;
     update();
 }
 
 void ZoruvorPresetModel::update()
 {
     beginResetModel();
-    names = map ? map->keys() : QStringList();
+    m_names = m_map ? m_map->keys() : QStringList();
     // Stable, so that names the locale calls equal keep one order.
-    std::stable_sort(names.begin(), names.end(), localeAwareLessThan);
+    std::stable_sort(m_names.begin(), m_names.end(), localeAwareLessThan);
     endResetModel();
 }
 
 int ZoruvorPresetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : names.size();
+    return parent.isValid() ? 0 : m_names.size();
 }
 
 QVariant ZoruvorPresetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= names.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_names.size())
         return QVariant();
-    const QString &name = names.at(index.row());
+    const QString &name = m_names.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return name;
     case Qt::DecorationRole:
-        if (!map || !map->contains(name))
+        if (!m_map || !m_map->contains(name))
             return QVariant();
-        return framedIcon(paintSwatch(map->value(name)));
+        return framedIcon(paintSwatch(m_map->value(name)));
     default:
         return QVariant();
     }

@@ -26,7 +26,7 @@ public:
     ~ZoruvorPresetModel() override;
 
     void setMap(QMap<QString, Preset> *map);
-    QMap<QString, Preset> *presetMap() const { return map; }
+    QMap<QString, Preset> *presetMap() const { return m_map; }
     // Rebuilds the rows from the collection's names.
     void update();
 
@@ -40,8 +40,8 @@ public:
     static QPixmap paintSwatch(const Preset &preset, int size = SwatchSize);
 
 private:
-    QMap<QString, Preset> *map = nullptr;
-    QStringList names;
+    QMap<QString, Preset> *m_map = nullptr;
+    QStringList m_names;
 };
 
 #endif // ZORUVORPRESETMODEL_H

@@ -30,10 +30,10 @@ public:
 
     SampleBatch(const Input &input, const CalculationMethod &method, int maxIterations,
         const StopFlag *stop)
-        : input(input)
-        , method(method)
-        , maxIterations(maxIterations)
-        , stop(stop)
+        : m_input(input)
+        , m_method(method)
+        , m_maxIterations(maxIterations)
+        , m_stop(stop)
     { }
 
     // False when stopped.
@@ -41,38 +41,38 @@ public:
     {
         // The order of this arithmetic is part of the result: origin, column
         // term, row term.
-        const int c = input.columnOffset + j;
-        xs[count] = input.originX + input.cosStep * c + input.sinStep * r;
-        ys[count] = input.originY - input.sinStep * c + input.cosStep * r;
-        targets[count] = &at(output, r, j);
-        if (++count == Capacity)
+        const int c = m_input.columnOffset + j;
+        m_xs[m_count] = m_input.originX + m_input.cosStep * c + m_input.sinStep * r;
+        m_ys[m_count] = m_input.originY - m_input.sinStep * c + m_input.cosStep * r;
+        m_targets[m_count] = &at(output, r, j);
+        if (++m_count == Capacity)
             return flush();
         return true;
     }
 
     bool flush()
     {
-        const int n = count;
-        count = 0;
+        const int n = m_count;
+        m_count = 0;
         if (n == 0)
-            return !stopRequested(stop);
-        if (!method.calculateBatch(xs, ys, results, n, maxIterations, stop))
+            return !stopRequested(m_stop);
+        if (!m_method.calculateBatch(m_xs, m_ys, m_results, n, m_maxIterations, m_stop))
             return false;
         for (int i = 0; i < n; ++i)
-            *targets[i] = results[i];
+            *m_targets[i] = m_results[i];
         return true;
     }
 
 private:
-    const Input &input;
-    const CalculationMethod &method;
-    const int maxIterations;
-    const StopFlag *const stop;
-    int count = 0;
-    double xs[Capacity];
-    double ys[Capacity];
-    double results[Capacity];
-    double *targets[Capacity];
+    const Input &m_input;
+    const CalculationMethod &m_method;
+    const int m_maxIterations;
+    const StopFlag *const m_stop;
+    int m_count = 0;
+    double m_xs[Capacity];
+    double m_ys[Capacity];
+    double m_results[Capacity];
+    double *m_targets[Capacity];
 };
 
 } // namespace

@@ -69,13 +69,13 @@ public:
         std::uint64_t by;
         std::memcpy(&bx, &x, sizeof bx);
         std::memcpy(&by, &y, sizeof by);
-        if (bx == savedX && by == savedY)
+        if (bx == m_savedX && by == m_savedY)
             return true;
-        if (--countdown == 0) {
-            savedX = bx;
-            savedY = by;
-            interval *= 2;
-            countdown = interval;
+        if (--m_countdown == 0) {
+            m_savedX = bx;
+            m_savedY = by;
+            m_interval *= 2;
+            m_countdown = m_interval;
         }
         return false;
     }
@@ -83,10 +83,10 @@ public:
 private:
     // Nothing saved yet: a NaN. An orbit in exactly this state never escapes
     // either, so taking it for a cycle is right.
-    std::uint64_t savedX = 0x7ff8dead0000beefull;
-    std::uint64_t savedY = 0x7ff8dead0000beefull;
-    std::uint64_t interval = 1;
-    std::uint64_t countdown = 1;
+    std::uint64_t m_savedX = 0x7ff8dead0000beefull;
+    std::uint64_t m_savedY = 0x7ff8dead0000beefull;
+    std::uint64_t m_interval = 1;
+    std::uint64_t m_countdown = 1;
 };
 
 inline bool timeToLook(int remaining)

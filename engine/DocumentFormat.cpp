@@ -36,7 +36,7 @@ CalculationSettings ZoruvorDocument::boundedCalculationSettings(const Calculatio
 bool ZoruvorModel::isOldFileType(int kind) const
 {
     if (kind < 0)
-        return formatVersion < CurrentFormatVersion;
+        return m_formatVersion < CurrentFormatVersion;
     return kind < 2;
 }
 
@@ -45,7 +45,7 @@ bool ZoruvorModel::writeModel(QIODevice *device, int kind)
     m_errorString.clear();
     int version = CurrentFormatVersion;
     if (kind == -1)
-        version = formatVersion;
+        version = m_formatVersion;
     else if (kind == 1)
         version = ObsoleteFormatVersion;
 
@@ -105,7 +105,7 @@ bool ZoruvorModel::writeModel(QIODevice *device, int kind)
         if (!written)
             return false;
     }
-    formatVersion = version;
+    m_formatVersion = version;
     return true;
 }
 
@@ -206,7 +206,7 @@ bool ZoruvorModel::readModel(QIODevice *device)
     setParameters(type, position);
     setZoruvorSize(size);
     updateTimer();
-    formatVersion = version;
+    m_formatVersion = version;
     return true;
 }
 

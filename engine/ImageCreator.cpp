@@ -31,28 +31,28 @@ ImageCreator::ImageCreator(QObject *parent)
 
 ImageCreator::~ImageCreator()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    cancelled = true;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_cancelled = true;
     m_units.stop(); // running parts end within moments
     m_units.cancel();
     int running = 0;
     for (const StripWork &work : m_stripWork)
         running += work.running > 0;
-    emit progressChanged(stripCount - running);
+    emit progressChanged(m_stripCount - running);
     m_units.waitUntilIdle(locker);
 }
 
 bool ImageCreator::setResolution(const QSize &size)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return false;
-    picture = QImage();
-    regions.clear();
+    m_picture = QImage();
+    m_regions.clear();
     m_parts.clear();
     m_stripWork.clear();
     m_finishedStrips = 0;
-    stripCount = 0;
+    m_stripCount = 0;
     if (size.width() < 1 || size.height() < 1 || size.width() > MaxImageSide
         || size.height() > MaxImageSide || qint64(size.width()) * size.height() > MaxImagePixels)
         return false;
@@ -60,7 +60,7 @@ bool ImageCreator::setResolution(const QSize &size)
     QImage allocated(size, QImage::Format_RGB32);
     if (allocated.isNull())
         return false;
-    picture = allocated;
+    m_picture = allocated;
     allocated = QImage();
     cutStrips(size.width(), size.height());
     return true;
@@ -74,27 +74,27 @@ void ImageCreator::cutStrips(int width, int height)
     const int rows = height + 2;
     const int full = rows / StripStep;
     for (int i = 0; i < full; ++i)
-        regions.append(QRect(0, StripStep * i, columns, StripRows));
+        m_regions.append(QRect(0, StripStep * i, columns, StripRows));
     const int rest = rows - StripStep * full;
     if (rest > 0)
-        regions.append(QRect(0, StripStep * full, columns, rest + 2 - ((rest + 1) % 3)));
-    stripCount = regions.size();
+        m_regions.append(QRect(0, StripStep * full, columns, rest + 2 - ((rest + 1) % 3)));
+    m_stripCount = m_regions.size();
 }
 
 void ImageCreator::cutParts(int workerCount)
 {
     m_parts.clear();
     m_stripWork.clear();
-    m_stripWork.resize(size_t(regions.size()));
+    m_stripWork.resize(size_t(m_regions.size()));
     m_finishedStrips = 0;
     // Enough units for every worker to keep busy while the costly strips
     // (along the set's boundary) finish; a part spans whole preview cells.
-    const int strips = regions.size();
+    const int strips = m_regions.size();
     int perStrip = 1;
     if (strips > 0 && strips < 4 * workerCount)
         perStrip = (8 * workerCount + strips - 1) / strips;
     for (int i = 0; i < strips; ++i) {
-        const int columns = regions.at(i).width();
+        const int columns = m_regions.at(i).width();
         const int cells = (columns - 1) / 3;
         const int parts = std::max(1, std::min(perStrip, (columns - 1) / (MinPartColumns - 1)));
         for (int k = 0; k < parts; ++k) {
@@ -108,55 +108,55 @@ void ImageCreator::cutParts(int workerCount)
 
 void ImageCreator::setParameters(const ZoruvorType &type, const Position &newPosition)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    zoruvorType = type;
-    position = newPosition;
+    m_zoruvorType = type;
+    m_position = newPosition;
 }
 
 void ImageCreator::setColorSettings(
     const Gradient &gradient, const QColor &background, const ColorSettings &mapping)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    if (!colorTable)
-        colorTable.reset(new uint[ColorTableSize]);
-    ZoruvorUtils::fillGradientCache(gradient, colorTable.get(), ColorTableSize);
-    backgroundColor = background;
-    colorMapping = mapping;
+    if (!m_colorTable)
+        m_colorTable.reset(new uint[ColorTableSize]);
+    ZoruvorUtils::fillGradientCache(gradient, m_colorTable.get(), ColorTableSize);
+    m_backgroundColor = background;
+    m_colorMapping = mapping;
 }
 
 void ImageCreator::setGeneratorSettings(const CalculationSettings &settings)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    generatorSettings = settings;
+    m_generatorSettings = settings;
 }
 
 void ImageCreator::setViewSettings(const RenderSettings &settings)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    viewSettings = settings;
+    m_viewSettings = settings;
 }
 
 int ImageCreator::totalTasks() const
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    return stripCount;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return m_stripCount;
 }
 
 void ImageCreator::start()
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
     TaskManager *const queue = ZoruvorServices::taskManager();
-    if (m_stripWork.empty() && !regions.isEmpty())
+    if (m_stripWork.empty() && !m_regions.isEmpty())
         cutParts(queue ? std::max(1, queue->workerCount()) : 1);
     const int count = m_parts.size();
     if (count == 0) {
@@ -166,10 +166,10 @@ void ImageCreator::start()
         emit completed();
         return;
     }
-    if (!colorTable) {
+    if (!m_colorTable) {
         // Colouring without settings gives a defined, black picture.
-        colorTable.reset(new uint[ColorTableSize]);
-        std::fill_n(colorTable.get(), ColorTableSize, OpaqueBlack);
+        m_colorTable.reset(new uint[ColorTableSize]);
+        std::fill_n(m_colorTable.get(), ColorTableSize, OpaqueBlack);
     }
     if (m_units.add(count))
         return;
@@ -182,8 +182,8 @@ void ImageCreator::start()
 
 QImage ImageCreator::image() const
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    return picture;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return m_picture;
 }
 
 int ImageCreator::priority() const
@@ -193,15 +193,15 @@ int ImageCreator::priority() const
 
 void ImageCreator::executeTask()
 {
-    std::unique_lock<std::mutex> locker(mutex);
-    if (!m_parts.isEmpty() && !cancelled)
+    std::unique_lock<std::mutex> locker(m_mutex);
+    if (!m_parts.isEmpty() && !m_cancelled)
         calculatePart(m_parts.takeFirst(), locker);
     m_units.finish();
 }
 
 void ImageCreator::entriesDropped(int count)
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.dropped(count))
         return;
     locker.unlock();
@@ -210,24 +210,24 @@ void ImageCreator::entriesDropped(int count)
 
 ZoruvorMath::Input ImageCreator::stripInput(const QRect &strip) const
 {
-    const int width = picture.width();
-    const int height = picture.height();
+    const int width = m_picture.width();
+    const int height = m_picture.height();
     // Sample (r, c) of the strip is the centre of image pixel (c - 1, y1 + r - 1).
-    const double s = std::pow(10.0, -position.zoom) / height;
-    const double a = position.angle * M_PI / 180.0;
+    const double s = std::pow(10.0, -m_position.zoom) / height;
+    const double a = m_position.angle * M_PI / 180.0;
     ZoruvorMath::Input input;
     input.sinStep = std::sin(a) * s;
     input.cosStep = std::cos(a) * s;
     const double colOff = 0.0 - width / 2.0 - 0.5;
     const double rowOff = strip.top() - height / 2.0 - 0.5;
-    input.originX = (input.cosStep * colOff + position.center.x()) + input.sinStep * rowOff;
-    input.originY = (position.center.y() - colOff * input.sinStep) + rowOff * input.cosStep;
+    input.originX = (input.cosStep * colOff + m_position.center.x()) + input.sinStep * rowOff;
+    input.originY = (m_position.center.y() - colOff * input.sinStep) + rowOff * input.cosStep;
     return input;
 }
 
 void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> &locker)
 {
-    const QRect strip = regions.at(part.strip);
+    const QRect strip = m_regions.at(part.strip);
     const int columns = strip.width();
     const int rows = strip.height();
     // The vector keeps its size while units are outstanding.
@@ -241,9 +241,10 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     ++work.running;
     ZoruvorMath::Input input = stripInput(strip);
     input.columnOffset = part.left;
-    const ZoruvorType type = zoruvorType;
-    const int maxIterations = ZoruvorMath::iterationLimit(generatorSettings.depth, position.zoom);
-    const double detail = generatorSettings.detail;
+    const ZoruvorType type = m_zoruvorType;
+    const int maxIterations
+        = ZoruvorMath::iterationLimit(m_generatorSettings.depth, m_position.zoom);
+    const double detail = m_generatorSettings.detail;
     double *const stripBuffer = work.buffer.get();
 
     locker.unlock();
@@ -285,33 +286,33 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     --work.running;
     if (!complete)
         work.allocationFailed = true;
-    if (--work.partsLeft == 0 && !cancelled)
+    if (--work.partsLeft == 0 && !m_cancelled)
         finishStrip(part.strip, locker);
 }
 
 void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
 {
-    const QRect strip = regions.at(index);
-    const int width = picture.width();
-    const int height = picture.height();
+    const QRect strip = m_regions.at(index);
+    const int width = m_picture.width();
+    const int height = m_picture.height();
     const int y1 = strip.top();
     const int columns = strip.width();
     const int rows = strip.height();
     // The colour settings do not change while units are outstanding.
     const ZoruvorUtils::ColorMapper mapper(
-        colorTable.get(), ColorTableSize, backgroundColor.rgb(), colorMapping);
+        m_colorTable.get(), ColorTableSize, m_backgroundColor.rgb(), m_colorMapping);
     const AntiAliasing level = AntiAliasing(
-        qBound(int(AntiAliasing::None), viewSettings.antiAliasing, int(AntiAliasing::High)));
+        qBound(int(AntiAliasing::None), m_viewSettings.antiAliasing, int(AntiAliasing::High)));
     const int sourceHeight = std::min(rows - 2, height - y1);
     const QRect source(0, 0, width, sourceHeight);
     StripWork &work = m_stripWork[size_t(index)];
 
     auto announce = [&]() {
         ++m_finishedStrips;
-        if (cancelled)
+        if (m_cancelled)
             return;
         emit progressChanged(m_finishedStrips);
-        if (m_finishedStrips == stripCount)
+        if (m_finishedStrips == m_stripCount)
             emit completed();
     };
 
@@ -320,7 +321,7 @@ void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
         // background rather than whatever the picture's memory held before.
         work.buffer.reset();
         for (int k = 0; k < sourceHeight; ++k) {
-            uint *line = reinterpret_cast<uint *>(picture.scanLine(y1 + k));
+            uint *line = reinterpret_cast<uint *>(m_picture.scanLine(y1 + k));
             std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
         }
         announce();
@@ -340,13 +341,13 @@ void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
     }
     locker.lock();
 
-    if (!cancelled && sourceHeight > 0) {
+    if (!m_cancelled && sourceHeight > 0) {
         if (stripImage.isNull()) {
-            ZoruvorUtils::drawImage(picture, QPoint(0, y1), &data, source, mapper, level);
+            ZoruvorUtils::drawImage(m_picture, QPoint(0, y1), &data, source, mapper, level);
         } else {
             const size_t rowBytes = size_t(width) * sizeof(QRgb);
             for (int k = 0; k < sourceHeight; ++k)
-                std::memcpy(picture.scanLine(y1 + k), stripImage.constScanLine(k), rowBytes);
+                std::memcpy(m_picture.scanLine(y1 + k), stripImage.constScanLine(k), rowBytes);
         }
     }
     announce();

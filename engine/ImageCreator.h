@@ -130,25 +130,25 @@ private:
     void finishStrip(int index, std::unique_lock<std::mutex> &locker);
     ZoruvorMath::Input stripInput(const QRect &strip) const;
 
-    ZoruvorType zoruvorType;
-    Position position;
-    std::unique_ptr<uint[]> colorTable;
-    QColor backgroundColor;
-    ColorSettings colorMapping;
-    CalculationSettings generatorSettings;
-    RenderSettings viewSettings;
-    int stripCount = 0; // totalTasks()
+    ZoruvorType m_zoruvorType;
+    Position m_position;
+    std::unique_ptr<uint[]> m_colorTable;
+    QColor m_backgroundColor;
+    ColorSettings m_colorMapping;
+    CalculationSettings m_generatorSettings;
+    RenderSettings m_viewSettings;
+    int m_stripCount = 0; // totalTasks()
 
     // Standard-library locks rather than QMutex: same behaviour, and visible to
     // the thread sanitizer. mutex guards what follows and the image's pixels.
-    mutable std::mutex mutex;
-    QImage picture; // image()
-    QList<QRect> regions; // every strip of the picture
+    mutable std::mutex m_mutex;
+    QImage m_picture; // image()
+    QList<QRect> m_regions; // every strip of the picture
     QList<Part> m_parts; // units not yet taken
     std::vector<StripWork> m_stripWork;
     int m_finishedStrips = 0;
     // Set by the destructor: running strips neither draw nor complete the run.
-    bool cancelled = false;
+    bool m_cancelled = false;
     // The units queued or running; stopped by the destructor, which the
     // sampling sees without the lock.
     TaskGroup m_units {this};

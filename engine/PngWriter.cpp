@@ -44,33 +44,33 @@ class RowFilter
 {
 public:
     RowFilter(const QImage &image, bool alpha)
-        : image(image)
-        , channels(alpha ? 4 : 3)
-        , rowBytes(size_t(image.width()) * size_t(channels))
-        , current(rowBytes)
-        , previous(rowBytes)
+        : m_image(image)
+        , m_channels(alpha ? 4 : 3)
+        , m_rowBytes(size_t(image.width()) * size_t(m_channels))
+        , m_current(m_rowBytes)
+        , m_previous(m_rowBytes)
     { }
 
-    size_t filteredRowBytes() const { return rowBytes + 1; }
+    size_t filteredRowBytes() const { return m_rowBytes + 1; }
 
     // Writes row y, filtered against row y - 1, to out (filteredRowBytes()).
     void writeRow(int y, unsigned char *out)
     {
-        if (y == lastRow + 1 && lastRow >= 0) {
-            current.swap(previous);
+        if (y == m_lastRow + 1 && m_lastRow >= 0) {
+            m_current.swap(m_previous);
         } else if (y > 0) {
-            unpack(y - 1, previous.data());
+            unpack(y - 1, m_previous.data());
         } else {
-            std::fill(previous.begin(), previous.end(), 0);
+            std::fill(m_previous.begin(), m_previous.end(), 0);
         }
-        unpack(y, current.data());
-        lastRow = y;
-        const unsigned char *row = current.data();
-        const unsigned char *up = previous.data();
+        unpack(y, m_current.data());
+        m_lastRow = y;
+        const unsigned char *row = m_current.data();
+        const unsigned char *up = m_previous.data();
 
         // The five candidates' sums in one pass.
         std::uint64_t sums[5] = {0, 0, 0, 0, 0};
-        const size_t bpp = size_t(channels);
+        const size_t bpp = size_t(m_channels);
         for (size_t i = 0; i < bpp; ++i) {
             const int x = row[i];
             const int b = up[i];
@@ -80,7 +80,7 @@ public:
             sums[3] += magnitude(x - b / 2);
             sums[4] += magnitude(x - b);
         }
-        for (size_t i = bpp; i < rowBytes; ++i) {
+        for (size_t i = bpp; i < m_rowBytes; ++i) {
             const int x = row[i];
             const int a = row[i - bpp];
             const int b = up[i];
@@ -98,7 +98,7 @@ public:
         }
         out[0] = static_cast<unsigned char>(bestType);
         if (bestType == 0)
-            std::memcpy(out + 1, row, rowBytes);
+            std::memcpy(out + 1, row, m_rowBytes);
         else
             filter(bestType, row, up, out + 1);
     }
@@ -106,9 +106,9 @@ public:
 private:
     void unpack(int y, unsigned char *out) const
     {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        const int width = image.width();
-        if (channels == 3) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
+        const int width = m_image.width();
+        if (m_channels == 3) {
             for (int x = 0; x < width; ++x) {
                 const QRgb p = line[x];
                 out[0] = static_cast<unsigned char>(qRed(p));
@@ -148,8 +148,8 @@ private:
     void filter(
         unsigned type, const unsigned char *row, const unsigned char *up, unsigned char *out) const
     {
-        const size_t bpp = size_t(channels);
-        const size_t n = rowBytes;
+        const size_t bpp = size_t(m_channels);
+        const size_t n = m_rowBytes;
         switch (type) {
         case 1:
             for (size_t i = 0; i < bpp; ++i)
@@ -177,12 +177,12 @@ private:
         }
     }
 
-    const QImage &image;
-    const int channels;
-    const size_t rowBytes;
-    std::vector<unsigned char> current;
-    std::vector<unsigned char> previous;
-    int lastRow = -1;
+    const QImage &m_image;
+    const int m_channels;
+    const size_t m_rowBytes;
+    std::vector<unsigned char> m_current;
+    std::vector<unsigned char> m_previous;
+    int m_lastRow = -1;
 };
 
 struct Band
@@ -279,7 +279,7 @@ class ChunkWriter
 {
 public:
     explicit ChunkWriter(QIODevice *device)
-        : device(device)
+        : m_device(device)
     { }
 
     bool write(const char type[4], const unsigned char *data, size_t size)
@@ -297,11 +297,11 @@ public:
 
     bool put(const unsigned char *data, size_t size)
     {
-        return device->write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+        return m_device->write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
     }
 
 private:
-    QIODevice *device;
+    QIODevice *m_device;
 };
 
 } // namespace

@@ -59,10 +59,10 @@ TaskManager::TaskManager(int workerCount, WorkerPriority priority, QObject *pare
 
 void TaskManager::startWorkers(int count, WorkerPriority priority)
 {
-    workers.reserve(size_t(count));
+    m_workers.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         try {
-            workers.emplace_back(&TaskManager::runWorker, this, priority);
+            m_workers.emplace_back(&TaskManager::runWorker, this, priority);
         } catch (const std::system_error &) {
             // Out of threads: work with the ones that started.
             qWarning("TaskManager: could only start %d of %d worker threads", i, count);
@@ -80,12 +80,12 @@ void TaskManager::runWorker(WorkerPriority priority)
 TaskManager::~TaskManager()
 {
     {
-        std::lock_guard<std::mutex> locker(mutex);
-        stopping = true;
-        waitCondition.notify_all();
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_stopping = true;
+        m_waitCondition.notify_all();
     }
     // A worker in the middle of a unit finishes it first.
-    for (std::thread &worker : workers)
+    for (std::thread &worker : m_workers)
         worker.join();
 
     if (ZoruvorServices::taskManager() == this)
@@ -96,8 +96,8 @@ TaskManager::~TaskManager()
     // no queue lock is held while the tasks take their own.
     QList<Task *> dropped;
     {
-        std::lock_guard<std::mutex> locker(mutex);
-        dropped.swap(entries);
+        std::lock_guard<std::mutex> locker(m_mutex);
+        dropped.swap(m_entries);
     }
     QList<Task *> order;
     QHash<Task *, int> counts;
@@ -114,39 +114,39 @@ void TaskManager::addTasks(Task *task, int count)
 {
     if (!task || count <= 0)
         return;
-    std::lock_guard<std::mutex> locker(mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     const int p = task->priority();
     int i = 0;
-    while (i < entries.size() && entries.at(i)->priority() >= p)
+    while (i < m_entries.size() && m_entries.at(i)->priority() >= p)
         ++i;
-    entries.reserve(entries.size() + count);
+    m_entries.reserve(m_entries.size() + count);
     for (int k = 0; k < count; ++k)
-        entries.insert(i, task);
-    waitCondition.notify_all();
+        m_entries.insert(i, task);
+    m_waitCondition.notify_all();
 }
 
 int TaskManager::cancelTasks(Task *task)
 {
-    std::lock_guard<std::mutex> locker(mutex);
-    return entries.removeAll(task);
+    std::lock_guard<std::mutex> locker(m_mutex);
+    return m_entries.removeAll(task);
 }
 
 int TaskManager::workerCount() const
 {
-    return int(workers.size());
+    return int(m_workers.size());
 }
 
 bool TaskManager::executeTask()
 {
-    std::unique_lock<std::mutex> locker(mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     for (;;) {
-        if (stopping)
+        if (m_stopping)
             return false;
-        if (!entries.isEmpty())
+        if (!m_entries.isEmpty())
             break;
-        waitCondition.wait(locker);
+        m_waitCondition.wait(locker);
     }
-    Task *task = entries.takeFirst();
+    Task *task = m_entries.takeFirst();
     locker.unlock();
     task->executeTask();
     return true;

@@ -61,11 +61,11 @@ private:
     // Standard-library threads and locks rather than QThread and QMutex: the
     // same behaviour, and visible to the thread sanitizer, which cannot see the
     // synchronisation inside the uninstrumented Qt libraries.
-    std::vector<std::thread> workers;
-    bool stopping = false;
-    std::mutex mutex; // guards entries and stopping
-    QList<Task *> entries;
-    std::condition_variable waitCondition;
+    std::vector<std::thread> m_workers;
+    bool m_stopping = false;
+    std::mutex m_mutex; // guards entries and stopping
+    QList<Task *> m_entries;
+    std::condition_variable m_waitCondition;
 };
 
 #endif // TASKMANAGER_H

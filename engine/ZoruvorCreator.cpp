@@ -38,8 +38,8 @@ ZoruvorCreator::ZoruvorCreator(QObject *parent)
 
 ZoruvorCreator::~ZoruvorCreator()
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    enabled = false;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_enabled = false;
     // A unit a worker took before the cancellation still runs; it must not
     // find this object gone.
     m_units.stopAndWait(lock);
@@ -47,22 +47,22 @@ ZoruvorCreator::~ZoruvorCreator()
 
 void ZoruvorCreator::setReceiver(QObject *object)
 {
-    receiver = object;
+    m_receiver = object;
 }
 
 void ZoruvorCreator::setPriority(int priority)
 {
-    taskPriority = priority;
+    m_taskPriority = priority;
 }
 
 void ZoruvorCreator::setPreviewMode(bool preview)
 {
-    previewMode = preview;
+    m_previewMode = preview;
 }
 
 int ZoruvorCreator::priority() const
 {
-    return taskPriority;
+    return m_taskPriority;
 }
 
 QSize ZoruvorCreator::bufferSizeFor(const QSize &size)
@@ -77,12 +77,12 @@ QSize ZoruvorCreator::bufferSizeFor(const QSize &size)
 
 void ZoruvorCreator::setResolution(const QSize &size)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    pendingResolution = size;
-    pendingBufferSize = bufferSizeFor(size);
-    dirty = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingResolution = size;
+    m_pendingBufferSize = bufferSizeFor(size);
+    m_dirty = true;
     // A grid of another size cannot be finished, preview or not.
-    status = InvalidUpdate;
+    m_status = InvalidUpdate;
     m_units.stop();
     m_units.cancel();
     handleState();
@@ -90,48 +90,48 @@ void ZoruvorCreator::setResolution(const QSize &size)
 
 void ZoruvorCreator::setGeneratorSettings(const CalculationSettings &settings)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    pendingGeneratorSettings = settings;
-    dirty = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingGeneratorSettings = settings;
+    m_dirty = true;
     reset();
     handleState();
 }
 
 void ZoruvorCreator::setPosition(const Position &p)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    pendingPosition = p;
-    dirty = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingPosition = p;
+    m_dirty = true;
     reset();
     handleState();
 }
 
 void ZoruvorCreator::setZoruvorType(const ZoruvorType &type)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    pendingZoruvorType = type;
-    dirty = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingZoruvorType = type;
+    m_dirty = true;
     reset();
     handleState();
 }
 
 void ZoruvorCreator::setParameters(const ZoruvorType &type, const Position &p)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    pendingZoruvorType = type;
-    pendingPosition = p;
-    dirty = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingZoruvorType = type;
+    m_pendingPosition = p;
+    m_dirty = true;
     reset();
     handleState();
 }
 
 void ZoruvorCreator::setEnabled(bool enable)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (enabled == enable)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_enabled == enable)
         return;
-    enabled = enable;
-    if (enabled)
+    m_enabled = enable;
+    if (m_enabled)
         handleState();
     else
         m_units.cancel();
@@ -141,23 +141,23 @@ void ZoruvorCreator::setEnabled(bool enable)
 // before it adopts new parameters.
 void ZoruvorCreator::reset()
 {
-    if (previewMode)
+    if (m_previewMode)
         return;
-    status = InvalidUpdate;
+    m_status = InvalidUpdate;
     m_units.stop();
     m_units.cancel();
 }
 
 ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    UpdateStatus news = status;
-    status = NoUpdate;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    UpdateStatus news = m_status;
+    m_status = NoUpdate;
     switch (news) {
     case InitialUpdate:
-        if (buffer) {
-            data->setBuffer(buffer.get(), bufferSize.width(), resolution);
-            data->setValidRegions(validRegions);
+        if (m_buffer) {
+            data->setBuffer(m_buffer.get(), m_bufferSize.width(), m_resolution);
+            data->setValidRegions(m_validRegions);
         } else {
             data->clear();
             news = InvalidUpdate;
@@ -165,14 +165,14 @@ ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
         break;
     case PartialUpdate:
         if (data->buffer)
-            data->setValidRegions(validRegions);
+            data->setValidRegions(m_validRegions);
         else
             news = NoUpdate;
         break;
     case FullUpdate:
-        if (finishedBuffer) {
-            data->transferBuffer(finishedBuffer.release(), finishedStride, finishedSize);
-            data->setValidRegion(QRect(QPoint(0, 0), finishedSize));
+        if (m_finishedBuffer) {
+            data->transferBuffer(m_finishedBuffer.release(), m_finishedStride, m_finishedSize);
+            data->setValidRegion(QRect(QPoint(0, 0), m_finishedSize));
         } else {
             data->clear();
             news = InvalidUpdate;
@@ -189,116 +189,117 @@ ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
 
 void ZoruvorCreator::executeTask()
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (enabled && !regions.isEmpty())
-        calculateRegion(regions.takeFirst(), lock);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_enabled && !m_regions.isEmpty())
+        calculateRegion(m_regions.takeFirst(), lock);
     m_units.finish();
     handleState();
 }
 
 void ZoruvorCreator::entriesDropped(int count)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_units.dropped(count);
 }
 
 void ZoruvorCreator::handleState()
 {
-    if (!m_units.isIdle() || !enabled || pendingResolution.width() < 1
-        || pendingResolution.height() < 1)
+    if (!m_units.isIdle() || !m_enabled || m_pendingResolution.width() < 1
+        || m_pendingResolution.height() < 1)
         return;
 
-    if (regions.isEmpty() || dirty) {
-        if (previewMode && regions.isEmpty() && buffer && pendingResolution == resolution) {
-            finishedBuffer = std::move(buffer);
-            finishedStride = bufferSize.width();
-            finishedSize = resolution;
+    if (m_regions.isEmpty() || m_dirty) {
+        if (m_previewMode && m_regions.isEmpty() && m_buffer
+            && m_pendingResolution == m_resolution) {
+            m_finishedBuffer = std::move(m_buffer);
+            m_finishedStride = m_bufferSize.width();
+            m_finishedSize = m_resolution;
             postUpdate(FullUpdate);
         }
-        if (!dirty)
+        if (!m_dirty)
             return;
 
-        if (buffer && pendingBufferSize != bufferSize)
-            buffer.reset();
-        zoruvorType = pendingZoruvorType;
-        position = pendingPosition;
-        generatorSettings = pendingGeneratorSettings;
-        resolution = pendingResolution;
-        bufferSize = pendingBufferSize;
-        dirty = false;
+        if (m_buffer && m_pendingBufferSize != m_bufferSize)
+            m_buffer.reset();
+        m_zoruvorType = m_pendingZoruvorType;
+        m_position = m_pendingPosition;
+        m_generatorSettings = m_pendingGeneratorSettings;
+        m_resolution = m_pendingResolution;
+        m_bufferSize = m_pendingBufferSize;
+        m_dirty = false;
         m_units.resume();
-        if (!buffer)
-            buffer = allocateBuffer(bufferSize);
+        if (!m_buffer)
+            m_buffer = allocateBuffer(m_bufferSize);
         createCalculationMethod();
-        validRegions.clear();
-        if (!buffer) {
+        m_validRegions.clear();
+        if (!m_buffer) {
             // Nothing to compute into: the view is told its data is void.
-            regions.clear();
+            m_regions.clear();
             postUpdate(InvalidUpdate);
             return;
         }
-        if (!previewMode)
+        if (!m_previewMode)
             postUpdate(InitialUpdate);
         splitRegions();
     }
 
-    if (!regions.isEmpty())
-        m_units.add(regions.size());
+    if (!m_regions.isEmpty())
+        m_units.add(m_regions.size());
 }
 
 void ZoruvorCreator::postUpdate(UpdateStatus news)
 {
-    status = news;
-    if (receiver)
-        QCoreApplication::postEvent(receiver, new QEvent(QEvent::Type(UpdateEventType)));
+    m_status = news;
+    if (m_receiver)
+        QCoreApplication::postEvent(m_receiver, new QEvent(QEvent::Type(UpdateEventType)));
 }
 
 void ZoruvorCreator::createCalculationMethod()
 {
-    method.reset();
-    method = ZoruvorUtils::createCalculationMethod(zoruvorType);
+    m_method.reset();
+    m_method = ZoruvorUtils::createCalculationMethod(m_zoruvorType);
 }
 
 void ZoruvorCreator::splitRegions()
 {
-    regions.clear();
-    const int width = bufferSize.width();
-    const int height = bufferSize.height();
+    m_regions.clear();
+    const int width = m_bufferSize.width();
+    const int height = m_bufferSize.height();
     const int strips = height / StripHeight;
     for (int i = 0; i < strips; ++i)
-        regions.append(QRect(0, i * StripHeight, width, StripHeight));
+        m_regions.append(QRect(0, i * StripHeight, width, StripHeight));
     const int rest = height % StripHeight;
     if (rest > 0)
-        regions.append(QRect(0, strips * StripHeight, width, rest));
+        m_regions.append(QRect(0, strips * StripHeight, width, rest));
 }
 
 void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::mutex> &lock)
 {
-    const double w = resolution.width();
-    const double h = resolution.height();
-    const double s = std::pow(10.0, -position.zoom) / h;
-    const double a = position.angle * M_PI / 180.0;
+    const double w = m_resolution.width();
+    const double h = m_resolution.height();
+    const double s = std::pow(10.0, -m_position.zoom) / h;
+    const double a = m_position.angle * M_PI / 180.0;
     const double colOff = double(strip.left()) - w / 2.0 - 0.5;
     const double rowOff = double(strip.top()) - h / 2.0 - 0.5;
     const double sinA = std::sin(a);
     const double cosA = std::cos(a);
 
     ZoruvorMath::Input input;
-    input.originX = position.center.x() + s * (cosA * colOff + sinA * rowOff);
-    input.originY = position.center.y() + s * (-sinA * colOff + cosA * rowOff);
+    input.originX = m_position.center.x() + s * (cosA * colOff + sinA * rowOff);
+    input.originY = m_position.center.y() + s * (-sinA * colOff + cosA * rowOff);
     input.sinStep = sinA * s;
     input.cosStep = cosA * s;
 
-    const int stride = bufferSize.width();
+    const int stride = m_bufferSize.width();
     ZoruvorMath::Output output;
-    output.data = buffer.get() + qint64(strip.top()) * stride + strip.left();
+    output.data = m_buffer.get() + qint64(strip.top()) * stride + strip.left();
     output.stride = stride;
     output.width = strip.width();
     output.height = strip.height();
 
-    const int maxIterations = ZoruvorMath::iterationLimit(generatorSettings, position);
-    const double detail = generatorSettings.detail;
-    const ZoruvorMath::CalculationMethod *m = method.get();
+    const int maxIterations = ZoruvorMath::iterationLimit(m_generatorSettings, m_position);
+    const double detail = m_generatorSettings.detail;
+    const ZoruvorMath::CalculationMethod *m = m_method.get();
 
     // Buffer, method and sizes stay as they are while a unit is outstanding,
     // so the sampling may use them unlocked.
@@ -322,7 +323,7 @@ void ZoruvorCreator::calculateRegion(const QRect &strip, std::unique_lock<std::m
     if (m_units.isStopped())
         return;
     appendValidRegion(strip);
-    if (!previewMode && status == NoUpdate)
+    if (!m_previewMode && m_status == NoUpdate)
         postUpdate(PartialUpdate);
 }
 
@@ -335,18 +336,18 @@ void ZoruvorCreator::sampleRegion(const ZoruvorMath::Input &input,
 
 void ZoruvorCreator::appendValidRegion(const QRect &rect)
 {
-    const QRect clipped = rect & QRect(QPoint(0, 0), resolution);
+    const QRect clipped = rect & QRect(QPoint(0, 0), m_resolution);
     if (clipped.isEmpty())
         return;
     const int t = clipped.top();
     const int b = clipped.bottom();
-    for (int i = 0; i < validRegions.size(); ++i) {
-        QRect &band = validRegions[i];
+    for (int i = 0; i < m_validRegions.size(); ++i) {
+        QRect &band = m_validRegions[i];
         if (band.bottom() == t - 1) {
             band.setBottom(b);
-            if (i + 1 < validRegions.size() && validRegions.at(i + 1).top() == b + 1) {
-                band.setBottom(validRegions.at(i + 1).bottom());
-                validRegions.removeAt(i + 1);
+            if (i + 1 < m_validRegions.size() && m_validRegions.at(i + 1).top() == b + 1) {
+                band.setBottom(m_validRegions.at(i + 1).bottom());
+                m_validRegions.removeAt(i + 1);
             }
             return;
         }
@@ -355,9 +356,9 @@ void ZoruvorCreator::appendValidRegion(const QRect &rect)
             return;
         }
         if (band.top() > t) {
-            validRegions.insert(i, clipped);
+            m_validRegions.insert(i, clipped);
             return;
         }
     }
-    validRegions.append(clipped);
+    m_validRegions.append(clipped);
 }

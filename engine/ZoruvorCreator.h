@@ -87,34 +87,34 @@ private:
     void calculateRegion(const QRect &strip, std::unique_lock<std::mutex> &lock);
     void appendValidRegion(const QRect &rect);
 
-    bool previewMode = false;
-    int taskPriority = 0;
-    QObject *receiver = nullptr;
+    bool m_previewMode = false;
+    int m_taskPriority = 0;
+    QObject *m_receiver = nullptr;
 
     // A standard-library lock rather than QMutex: the same behaviour, and visible to the thread
     // sanitizer, which cannot see into Qt's contended paths.
-    std::mutex mutex;
-    bool enabled = false;
-    ZoruvorType zoruvorType;
-    Position position;
-    CalculationSettings generatorSettings;
-    QSize resolution = QSize(-1, -1);
-    QSize bufferSize = QSize(-1, -1);
-    std::unique_ptr<ZoruvorMath::CalculationMethod> method;
-    std::unique_ptr<double[]> buffer;
-    QList<QRect> regions;
-    bool dirty = false;
-    ZoruvorType pendingZoruvorType;
-    Position pendingPosition;
-    CalculationSettings pendingGeneratorSettings;
-    QSize pendingResolution = QSize(-1, -1);
-    QSize pendingBufferSize = QSize(-1, -1);
-    UpdateStatus status = NoUpdate;
-    QList<QRect> validRegions;
-    std::unique_ptr<double[]> finishedBuffer;
+    std::mutex m_mutex;
+    bool m_enabled = false;
+    ZoruvorType m_zoruvorType;
+    Position m_position;
+    CalculationSettings m_generatorSettings;
+    QSize m_resolution = QSize(-1, -1);
+    QSize m_bufferSize = QSize(-1, -1);
+    std::unique_ptr<ZoruvorMath::CalculationMethod> m_method;
+    std::unique_ptr<double[]> m_buffer;
+    QList<QRect> m_regions;
+    bool m_dirty = false;
+    ZoruvorType m_pendingZoruvorType;
+    Position m_pendingPosition;
+    CalculationSettings m_pendingGeneratorSettings;
+    QSize m_pendingResolution = QSize(-1, -1);
+    QSize m_pendingBufferSize = QSize(-1, -1);
+    UpdateStatus m_status = NoUpdate;
+    QList<QRect> m_validRegions;
+    std::unique_ptr<double[]> m_finishedBuffer;
     // The geometry finishedBuffer was computed with.
-    int finishedStride = 0;
-    QSize finishedSize;
+    int m_finishedStride = 0;
+    QSize m_finishedSize;
     // The strips queued or running. Stopped when the running strips' results
     // are no longer wanted; resumed when a new parameter set is adopted (no
     // strip runs then).

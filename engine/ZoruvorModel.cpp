@@ -140,9 +140,9 @@ ZoruvorModel::ZoruvorModel(QObject *parent)
     m_renderer = new ZoruvorRenderer(this);
     m_renderer->setModel(this);
 
-    animationTimer = new QTimer(this);
-    animationTimer->setInterval(50);
-    connect(animationTimer, &QTimer::timeout, this, &ZoruvorModel::animate);
+    m_animationTimer = new QTimer(this);
+    m_animationTimer->setInterval(50);
+    connect(m_animationTimer, &QTimer::timeout, this, &ZoruvorModel::animate);
 }
 
 ZoruvorModel::~ZoruvorModel() = default;
@@ -182,9 +182,9 @@ void ZoruvorModel::setPreviewRenderer(ZoruvorRenderer *renderer)
 
 void ZoruvorModel::setEnabled(bool enable)
 {
-    if (enabled == enable)
+    if (m_enabled == enable)
         return;
-    enabled = enable;
+    m_enabled = enable;
     m_renderer->setEnabled(enable);
 }
 
@@ -260,11 +260,11 @@ void ZoruvorModel::clearTracking()
 
 void ZoruvorModel::setHoveringParameters(const ZoruvorType &type, const Position &position)
 {
-    if (m_hovering && type == m_hoveringType && position == hoveringPosition)
+    if (m_hovering && type == m_hoveringType && position == m_hoveringPosition)
         return;
     m_hovering = true;
     m_hoveringType = type;
-    hoveringPosition = position;
+    m_hoveringPosition = position;
     if (m_previewRenderer) {
         m_previewRenderer->setParameters(type, position);
         m_previewRenderer->setEnabled(true);
@@ -552,11 +552,11 @@ void ZoruvorModel::updateTimer()
     const bool shouldRun = (m_animationSettings.enabled1 && m_animationSettings.speed1 != 0.0)
         || (m_viewMode == ExtendedViewMode && m_animationSettings.enabled2
             && m_animationSettings.speed2 != 0.0);
-    if (shouldRun && !animationTimer->isActive()) {
-        animationClock.start();
-        animationTimer->start();
-    } else if (!shouldRun && animationTimer->isActive()) {
-        animationTimer->stop();
+    if (shouldRun && !m_animationTimer->isActive()) {
+        m_animationClock.start();
+        m_animationTimer->start();
+    } else if (!shouldRun && m_animationTimer->isActive()) {
+        m_animationTimer->stop();
     }
 }
 
@@ -571,9 +571,9 @@ void ZoruvorModel::advanceAnimation(
 
 void ZoruvorModel::animate()
 {
-    const qint64 ms = animationClock.isValid() ? animationClock.restart() : 0;
-    if (!animationClock.isValid())
-        animationClock.start();
+    const qint64 ms = m_animationClock.isValid() ? m_animationClock.restart() : 0;
+    if (!m_animationClock.isValid())
+        m_animationClock.start();
     if (ms < MinTickMs || ms > MaxTickMs)
         return;
     advanceAnimation(m_animationState, m_animationSettings, m_viewMode == ExtendedViewMode, ms);

@@ -48,7 +48,7 @@ public:
     void setPreviewRenderer(ZoruvorRenderer *renderer);
     ZoruvorRenderer *previewRenderer() const { return m_previewRenderer; }
 
-    bool isEnabled() const { return enabled; }
+    bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enable);
 
     const ZoruvorType &zoruvorType() const { return m_zoruvorType; }
@@ -70,7 +70,7 @@ public:
     // Hover state of the main view, feeding the Julia preview renderer.
     bool isHovering() const { return m_hovering; }
     const ZoruvorType &hoveringType() const { return m_hoveringType; }
-    const Position &hoveringPositionValue() const { return hoveringPosition; }
+    const Position &hoveringPositionValue() const { return m_hoveringPosition; }
     void setHoveringParameters(const ZoruvorType &type, const Position &position);
     void clearHovering();
 
@@ -136,7 +136,7 @@ public:
     bool readModel(const QString &path);
     // Whether a write of this kind uses the obsolete format.
     bool isOldFileType(int kind) const;
-    int fileFormatVersion() const { return formatVersion; }
+    int fileFormatVersion() const { return m_formatVersion; }
     // The reason of the last failed read or write, for the user.
     QString errorString() const { return m_errorString; }
 
@@ -182,14 +182,14 @@ private:
 
     ZoruvorRenderer *m_renderer = nullptr;
     ZoruvorRenderer *m_previewRenderer = nullptr;
-    bool enabled = false;
+    bool m_enabled = false;
     ZoruvorType m_zoruvorType;
     Position m_position;
     bool m_tracking = false;
     Position m_trackingPosition;
     bool m_hovering = false;
     ZoruvorType m_hoveringType;
-    Position hoveringPosition;
+    Position m_hoveringPosition;
     bool m_navigation = false;
     QList<Navigation> m_backList;
     QList<Navigation> m_forwardList;
@@ -202,9 +202,9 @@ private:
     AnimationSettings m_animationSettings;
     AnimationState m_animationState;
     QSize m_zoruvorSize;
-    int formatVersion = CurrentFormatVersion;
-    QTimer *animationTimer = nullptr;
-    QElapsedTimer animationClock;
+    int m_formatVersion = CurrentFormatVersion;
+    QTimer *m_animationTimer = nullptr;
+    QElapsedTimer m_animationClock;
     QString m_errorString;
 };
 

@@ -74,17 +74,17 @@ double normalizedAngle(double angle)
 
 ZoruvorRenderer::ZoruvorRenderer(QObject *parent)
     : QObject(parent)
-    , creator(new ZoruvorCreator(this))
+    , m_creator(new ZoruvorCreator(this))
 {
-    creator->setReceiver(this);
+    m_creator->setReceiver(this);
 }
 
 ZoruvorRenderer::~ZoruvorRenderer()
 {
     // The calculator waits for its running strips, which may still post news
     // here; this object must be whole while they do.
-    delete creator;
-    creator = nullptr;
+    delete m_creator;
+    m_creator = nullptr;
 }
 
 void ZoruvorRenderer::setModel(ZoruvorModel *model)
@@ -105,15 +105,15 @@ void ZoruvorRenderer::setView(ZoruvorView *view)
 
 void ZoruvorRenderer::setPriority(int priority)
 {
-    creator->setPriority(priority);
+    m_creator->setPriority(priority);
 }
 
 void ZoruvorRenderer::setPreviewMode(bool preview)
 {
-    if (previewMode == preview)
+    if (m_previewMode == preview)
         return;
-    previewMode = preview;
-    creator->setPreviewMode(preview);
+    m_previewMode = preview;
+    m_creator->setPreviewMode(preview);
 }
 
 void ZoruvorRenderer::setResolution(const QSize &size)
@@ -121,28 +121,28 @@ void ZoruvorRenderer::setResolution(const QSize &size)
     if (size == m_resolution)
         return;
     m_resolution = size;
-    creator->setResolution(size);
+    m_creator->setResolution(size);
 }
 
 void ZoruvorRenderer::setEnabled(bool enable)
 {
-    if (enabled == enable)
+    if (m_enabled == enable)
         return;
-    enabled = enable;
-    creator->setEnabled(enable);
+    m_enabled = enable;
+    m_creator->setEnabled(enable);
     if (!enable) {
         if (m_view)
             m_view->clearView();
     } else {
-        creator->updateData(&data);
+        m_creator->updateData(&m_data);
         if (m_view)
-            m_view->initialUpdate(&data);
+            m_view->initialUpdate(&m_data);
     }
 }
 
 void ZoruvorRenderer::setGeneratorSettings(const CalculationSettings &settings)
 {
-    creator->setGeneratorSettings(settings);
+    m_creator->setGeneratorSettings(settings);
 }
 
 void ZoruvorRenderer::setColorSettings(
@@ -186,15 +186,15 @@ void ZoruvorRenderer::setPosition(const Position &p)
 {
     if (p == m_position)
         return;
-    if (enabled && !previewMode && m_view) {
+    if (m_enabled && !m_previewMode && m_view) {
         // The inverse of T(p) followed by T(old)^-1: maps an old pixel to the
         // new pixel that shows the same plane point.
         m_view->transformView(reprojection(m_position, p));
     }
     m_position = p;
-    creator->setPosition(p);
+    m_creator->setPosition(p);
     if (m_model && m_model->isHovering() && !m_model->isTracking())
-        setHoveringPoint(hoverPoint);
+        setHoveringPoint(m_hoverPoint);
 }
 
 void ZoruvorRenderer::setZoruvorType(const ZoruvorType &type)
@@ -202,7 +202,7 @@ void ZoruvorRenderer::setZoruvorType(const ZoruvorType &type)
     if (type == m_zoruvorType)
         return;
     m_zoruvorType = type;
-    creator->setZoruvorType(type);
+    m_creator->setZoruvorType(type);
     if (isJulia(type) && m_model)
         m_model->clearHovering();
 }
@@ -215,7 +215,7 @@ void ZoruvorRenderer::setParameters(const ZoruvorType &type, const Position &p)
     }
     m_zoruvorType = type;
     m_position = p;
-    creator->setParameters(type, p);
+    m_creator->setParameters(type, p);
     if (isJulia(type) && m_model)
         m_model->clearHovering();
 }
@@ -269,7 +269,7 @@ void ZoruvorRenderer::setHoveringPoint(const QPointF &point)
 {
     if (!m_model || isJulia(m_model->zoruvorType()))
         return;
-    hoverPoint = point;
+    m_hoverPoint = point;
     m_model->setHoveringParameters(juliaType(point), juliaPosition());
 }
 
@@ -300,26 +300,26 @@ void ZoruvorRenderer::navigateBackward()
 
 const ZoruvorData *ZoruvorRenderer::zoruvorData()
 {
-    creator->updateData(&data);
-    return &data;
+    m_creator->updateData(&m_data);
+    return &m_data;
 }
 
 void ZoruvorRenderer::customEvent(QEvent *event)
 {
-    if (event->type() != QEvent::Type(ZoruvorCreator::UpdateEventType) || !enabled)
+    if (event->type() != QEvent::Type(ZoruvorCreator::UpdateEventType) || !m_enabled)
         return;
-    switch (creator->updateData(&data)) {
+    switch (m_creator->updateData(&m_data)) {
     case ZoruvorCreator::InitialUpdate:
         if (m_view)
-            m_view->initialUpdate(&data);
+            m_view->initialUpdate(&m_data);
         break;
     case ZoruvorCreator::PartialUpdate:
         if (m_view)
-            m_view->partialUpdate(&data);
+            m_view->partialUpdate(&m_data);
         break;
     case ZoruvorCreator::FullUpdate:
         if (m_view)
-            m_view->fullUpdate(&data);
+            m_view->fullUpdate(&m_data);
         break;
     case ZoruvorCreator::NoUpdate:
     case ZoruvorCreator::InvalidUpdate:

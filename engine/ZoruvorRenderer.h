@@ -38,8 +38,8 @@ public:
 
     ZoruvorModel *model() const { return m_model; }
     ZoruvorView *view() const { return m_view; }
-    bool isPreviewMode() const { return previewMode; }
-    bool isEnabled() const { return enabled; }
+    bool isPreviewMode() const { return m_previewMode; }
+    bool isEnabled() const { return m_enabled; }
     const QSize &resolution() const { return m_resolution; }
     const ZoruvorType &zoruvorType() const { return m_zoruvorType; }
     const Position &position() const { return m_position; }
@@ -89,16 +89,16 @@ protected:
 private:
     bool positionAfter(const QTransform &t, Position *result) const;
 
-    ZoruvorCreator *creator = nullptr;
+    ZoruvorCreator *m_creator = nullptr;
     ZoruvorModel *m_model = nullptr;
     ZoruvorView *m_view = nullptr;
-    bool previewMode = false;
-    bool enabled = false;
-    ZoruvorData data;
+    bool m_previewMode = false;
+    bool m_enabled = false;
+    ZoruvorData m_data;
     ZoruvorType m_zoruvorType;
     Position m_position;
     QSize m_resolution = QSize(-1, -1);
-    QPointF hoverPoint;
+    QPointF m_hoverPoint;
 };
 
 #endif // ZORUVORRENDERER_H

@@ -138,7 +138,7 @@ ReadResult readMapPath(
 } // namespace
 
 ZoruvorSettings::ZoruvorSettings(QSettings *settings)
-    : dataFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+    : m_dataFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
     , m_settings(settings)
 {
     initEngineResources();
@@ -150,7 +150,7 @@ ZoruvorSettings::~ZoruvorSettings() = default;
 
 QString ZoruvorSettings::locateDataFile(const QString &name) const
 {
-    const QString path = QDir(dataFolder).absoluteFilePath(name);
+    const QString path = QDir(m_dataFolder).absoluteFilePath(name);
     // Create the folders on the way; whether that worked shows when the file
     // is opened.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -248,7 +248,7 @@ QString ZoruvorSettings::unreadDataFilesMessage() const
                         const QString &problem, const char *notKept, const char *replaced) {
         if (!unread)
             return;
-        const QString path = QDir(dataFolder).absoluteFilePath(file);
+        const QString path = QDir(m_dataFolder).absoluteFilePath(file);
         QString text = tr("The file \u201c%1\u201d could not be read (%2).").arg(path, problem);
         text += QLatin1Char(' ') + (unopened ? tr(notKept) : tr(replaced));
         parts << text;

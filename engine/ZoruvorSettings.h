@@ -42,7 +42,7 @@ public:
     QString unreadDataFilesMessage() const;
 
     QSettings *settings() const { return m_settings; }
-    QString dataFolderPath() const { return dataFolder; }
+    QString dataFolderPath() const { return m_dataFolder; }
     // The absolute path of a data file in the data folder, whose missing
     // folders are created on the way.
     QString locateDataFile(const QString &name) const;
@@ -86,7 +86,7 @@ public:
 private:
     bool writeDataFile(const QString &name, const QByteArray &data);
 
-    QString dataFolder;
+    QString m_dataFolder;
     QSettings *m_settings = nullptr;
     // The contents of a user file that existed but could not be read, as
     // its collection stood then; empty when the file read or was missing.

@@ -56,26 +56,26 @@ void showMessage(QWidget *parent, const QString &text, const QString &informativ
 
 GalleryDialog::GalleryDialog(QWidget *parent)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(std::make_unique<Ui_GalleryDialog>())
+    , m_ui(std::make_unique<Ui_GalleryDialog>())
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
-    ui->albums->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->albums->setMinimumWidth(TreeMinimumWidth);
+    m_ui->setupUi(this);
+    m_ui->albums->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->albums->setMinimumWidth(TreeMinimumWidth);
     setMinimumSize(730, 440);
     resize(900, 580);
-    ui->splitter->setSizes({TreeStartWidth, width() - TreeStartWidth});
+    m_ui->splitter->setSizes({TreeStartWidth, width() - TreeStartWidth});
 
     if (const ZoruvorSettings *settings = ZoruvorServices::settings())
-        ui->showDialogCheckBox->setChecked(!settings->showTemplateChooserOnNew());
+        m_ui->showDialogCheckBox->setChecked(!settings->showTemplateChooserOnNew());
 
     const QUrl endpoint = GalleryLogin::apiUrl();
     m_albumModel = new GalleryAlbumModel(this);
     m_albumModel->setServiceUrl(endpoint);
-    ui->albums->setModel(m_albumModel);
+    m_ui->albums->setModel(m_albumModel);
     m_itemModel = new GalleryItemModel(this);
     m_itemModel->setServiceUrl(endpoint);
-    ui->previews->setModel(m_itemModel);
+    m_ui->previews->setModel(m_itemModel);
 
     connect(m_albumModel, &GalleryAlbumModel::loadFinished, this, &GalleryDialog::updatePreview);
     connect(GalleryHooks::notifier(), &GalleryNotifier::preferencesChanged, this,
@@ -86,7 +86,7 @@ GalleryDialog::GalleryDialog(QWidget *parent)
 GalleryDialog::~GalleryDialog()
 {
     if (QSettings *settings = GalleryLogin::settings())
-        settings->setValue(splitterKey(this), ui->splitter->saveState());
+        settings->setValue(splitterKey(this), m_ui->splitter->saveState());
 }
 
 void GalleryDialog::setCategory(const QString &category)
@@ -123,19 +123,19 @@ void GalleryDialog::setVisible(bool visible)
     QSettings *settings = GalleryLogin::settings();
     const QString key = splitterKey(this);
     if (settings && settings->contains(key))
-        ui->splitter->restoreState(settings->value(key).toByteArray());
+        m_ui->splitter->restoreState(settings->value(key).toByteArray());
 }
 
 void GalleryDialog::updatePreview()
 {
-    ui->albums->expandAll();
+    m_ui->albums->expandAll();
     const QModelIndex firstCategory = m_albumModel->index(0, 0);
     if (!firstCategory.isValid())
         return;
     const QModelIndex firstAlbum = m_albumModel->index(0, 0, firstCategory);
     if (!firstAlbum.isValid())
         return;
-    ui->albums->setCurrentIndex(firstAlbum);
+    m_ui->albums->setCurrentIndex(firstAlbum);
     on_albums_activated(firstAlbum);
 }
 
@@ -156,7 +156,7 @@ void GalleryDialog::on_albums_clicked(const QModelIndex &index)
 void GalleryDialog::downloadSelectedItem()
 {
     m_downloaded.clear();
-    downloadItem(ui->previews->currentIndex());
+    downloadItem(m_ui->previews->currentIndex());
 }
 
 void GalleryDialog::downloadItem(const QModelIndex &index)

@@ -72,7 +72,7 @@ private:
     QByteArray takeDocument(QNetworkReply *reply, const QByteArray &body);
     void showDownloadError();
 
-    std::unique_ptr<Ui_GalleryDialog> ui;
+    std::unique_ptr<Ui_GalleryDialog> m_ui;
     GalleryAlbumModel *m_albumModel = nullptr;
     GalleryItemModel *m_itemModel = nullptr;
     QString m_userName;

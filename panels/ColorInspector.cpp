@@ -14,13 +14,13 @@ ColorInspector::PresetDialogHook ColorInspector::savePresetDialog;
 
 ColorInspector::ColorInspector(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_ColorInspector)
+    , m_ui(new Ui_ColorInspector)
 {
-    ui->setupUi(this);
-    ui->sliderScale->setScaledRange(0.02, 0.2);
-    ui->sliderOffset->setScaledRange(0, 1);
-    gradientTimer.setSingleShot(true);
-    connect(&gradientTimer, &QTimer::timeout, this, &ColorInspector::updateGradient);
+    m_ui->setupUi(this);
+    m_ui->sliderScale->setScaledRange(0.02, 0.2);
+    m_ui->sliderOffset->setScaledRange(0, 1);
+    m_gradientTimer.setSingleShot(true);
+    connect(&m_gradientTimer, &QTimer::timeout, this, &ColorInspector::updateGradient);
 }
 
 ColorInspector::~ColorInspector() = default;
@@ -47,7 +47,7 @@ void ColorInspector::gradientChanged()
         return;
     // The editor announces the new curves, which restarts the timer; its
     // write-back then equals the model's gradient and changes nothing.
-    ui->gradientWidget->setGradient(m_model->gradient());
+    m_ui->gradientWidget->setGradient(m_model->gradient());
     updateButtons();
 }
 
@@ -58,12 +58,12 @@ void ColorInspector::colorMappingChanged()
     const ColorSettings mapping = m_model->colorMapping();
     // The sliders round to their positions; the model keeps the exact
     // values until the user moves a control.
-    loading = true;
-    ui->sliderScale->setScaledValue(mapping.scale);
-    ui->sliderOffset->setScaledValue(mapping.offset);
-    ui->checkMirrored->setChecked(mapping.mirrored);
-    ui->checkReversed->setChecked(mapping.reversed);
-    loading = false;
+    m_loading = true;
+    m_ui->sliderScale->setScaledValue(mapping.scale);
+    m_ui->sliderOffset->setScaledValue(mapping.offset);
+    m_ui->checkMirrored->setChecked(mapping.mirrored);
+    m_ui->checkReversed->setChecked(mapping.reversed);
+    m_loading = false;
     updateButtons();
 }
 
@@ -71,32 +71,32 @@ void ColorInspector::updateGradient()
 {
     if (!m_model)
         return;
-    m_model->setGradient(ui->gradientWidget->gradient());
+    m_model->setGradient(m_ui->gradientWidget->gradient());
     updateButtons();
 }
 
 void ColorInspector::flushGradient()
 {
-    if (!gradientTimer.isActive())
+    if (!m_gradientTimer.isActive())
         return;
-    gradientTimer.stop();
+    m_gradientTimer.stop();
     updateGradient();
 }
 
 void ColorInspector::on_gradientWidget_gradientChanged()
 {
-    gradientTimer.start(GradientDelayMs);
+    m_gradientTimer.start(GradientDelayMs);
 }
 
 void ColorInspector::writeColorMapping()
 {
-    if (loading || !m_model)
+    if (m_loading || !m_model)
         return;
     ColorSettings mapping;
-    mapping.mirrored = ui->checkMirrored->isChecked();
-    mapping.reversed = ui->checkReversed->isChecked();
-    mapping.scale = ui->sliderScale->scaledValue();
-    mapping.offset = ui->sliderOffset->scaledValue();
+    mapping.mirrored = m_ui->checkMirrored->isChecked();
+    mapping.reversed = m_ui->checkReversed->isChecked();
+    mapping.scale = m_ui->sliderScale->scaledValue();
+    mapping.offset = m_ui->sliderOffset->scaledValue();
     m_model->setColorMapping(mapping);
 }
 
@@ -123,8 +123,8 @@ void ColorInspector::on_sliderOffset_valueChanged()
 void ColorInspector::updateButtons()
 {
     const bool differs = m_model && !m_model->hasDefaultColorSettings();
-    ui->buttonRestore->setEnabled(differs);
-    ui->buttonStore->setEnabled(differs);
+    m_ui->buttonRestore->setEnabled(differs);
+    m_ui->buttonStore->setEnabled(differs);
 }
 
 void ColorInspector::on_buttonRestore_clicked()

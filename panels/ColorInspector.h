@@ -57,11 +57,11 @@ private:
     void flushGradient();
     void updateButtons();
 
-    std::unique_ptr<Ui_ColorInspector> ui;
+    std::unique_ptr<Ui_ColorInspector> m_ui;
     // Not owned; guarded, as a pending timer may outlive the model.
     QPointer<ZoruvorModel> m_model;
-    QTimer gradientTimer;
-    bool loading = false;
+    QTimer m_gradientTimer;
+    bool m_loading = false;
 };
 
 #endif // COLORINSPECTOR_H

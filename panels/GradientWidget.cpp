@@ -5,12 +5,12 @@
 
 GradientWidget::GradientWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::GradientWidget)
+    , m_ui(new Ui::GradientWidget)
 {
-    ui->setupUi(this);
-    ui->shadeRed->setShadeColor(QColor(255, 0, 0));
-    ui->shadeGreen->setShadeColor(QColor(0, 255, 0));
-    ui->shadeBlue->setShadeColor(QColor(0, 0, 255));
+    m_ui->setupUi(this);
+    m_ui->shadeRed->setShadeColor(QColor(255, 0, 0));
+    m_ui->shadeGreen->setShadeColor(QColor(0, 255, 0));
+    m_ui->shadeBlue->setShadeColor(QColor(0, 0, 255));
 }
 
 GradientWidget::~GradientWidget() = default;
@@ -18,22 +18,22 @@ GradientWidget::~GradientWidget() = default;
 Gradient GradientWidget::gradient() const
 {
     Gradient result;
-    result.red = ui->shadeRed->points();
-    result.green = ui->shadeGreen->points();
-    result.blue = ui->shadeBlue->points();
+    result.red = m_ui->shadeRed->points();
+    result.green = m_ui->shadeGreen->points();
+    result.blue = m_ui->shadeBlue->points();
     return result;
 }
 
 void GradientWidget::setGradient(const Gradient &gradient)
 {
-    ui->shadeRed->setPoints(gradient.red);
-    ui->shadeGreen->setPoints(gradient.green);
-    ui->shadeBlue->setPoints(gradient.blue);
+    m_ui->shadeRed->setPoints(gradient.red);
+    m_ui->shadeGreen->setPoints(gradient.green);
+    m_ui->shadeBlue->setPoints(gradient.blue);
 }
 
 void GradientWidget::updateGradient()
 {
-    ui->gradient->setGradientStops(ZoruvorUtils::calculateGradientStops(gradient()));
+    m_ui->gradient->setGradientStops(ZoruvorUtils::calculateGradientStops(gradient()));
     emit gradientChanged();
 }
 

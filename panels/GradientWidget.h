@@ -37,7 +37,7 @@ private slots:
     void on_shadeBlue_pointsChanged();
 
 private:
-    std::unique_ptr<Ui::GradientWidget> ui;
+    std::unique_ptr<Ui::GradientWidget> m_ui;
 };
 
 #endif // GRADIENTWIDGET_H

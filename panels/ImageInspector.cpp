@@ -18,23 +18,23 @@ constexpr int CustomRow = 0;
 
 ImageInspector::ImageInspector(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui_ImageInspector)
+    , m_ui(new Ui_ImageInspector)
 {
-    ui->setupUi(this);
-    ui->width->setAttribute(Qt::WA_MacShowFocusRect, false);
-    ui->height->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->setupUi(this);
+    m_ui->width->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_ui->height->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     // The size box keeps a plain look of its own whatever the platform style.
-    formatStyle = QStyleFactory::create(QStringLiteral("Fusion"));
-    if (formatStyle) {
-        formatStyle->setParent(this);
-        ui->imageFormat->setStyle(formatStyle);
+    m_formatStyle = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (m_formatStyle) {
+        m_formatStyle->setParent(this);
+        m_ui->imageFormat->setStyle(m_formatStyle);
     }
 
-    ui->sliderDepth->setScaledRange(1.5, 3.5);
-    ui->sliderDetail->setScaledRange(3, 0);
-    backgroundTimer.setSingleShot(true);
-    connect(&backgroundTimer, &QTimer::timeout, this, &ImageInspector::updateBackground);
+    m_ui->sliderDepth->setScaledRange(1.5, 3.5);
+    m_ui->sliderDetail->setScaledRange(3, 0);
+    m_backgroundTimer.setSingleShot(true);
+    connect(&m_backgroundTimer, &QTimer::timeout, this, &ImageInspector::updateBackground);
 }
 
 ImageInspector::~ImageInspector() = default;
@@ -61,7 +61,7 @@ void ImageInspector::setModel(ZoruvorModel *model)
 
     const QSize size = model->zoruvorSize();
     on_imageFormat_photoFormatChanged(size);
-    ui->imageFormat->setCurrentPhotoFormat(size);
+    m_ui->imageFormat->setCurrentPhotoFormat(size);
 }
 
 // Answers from the model.
@@ -71,10 +71,10 @@ void ImageInspector::generatorSettingsChanged()
     if (!m_model)
         return;
     const CalculationSettings settings = m_model->generatorSettings();
-    loading = true;
-    ui->sliderDepth->setScaledValue(settings.depth);
-    ui->sliderDetail->setScaledValue(settings.detail);
-    loading = false;
+    m_loading = true;
+    m_ui->sliderDepth->setScaledValue(settings.depth);
+    m_ui->sliderDetail->setScaledValue(settings.detail);
+    m_loading = false;
     updateButtons();
 }
 
@@ -82,15 +82,15 @@ void ImageInspector::viewSettingsChanged()
 {
     if (!m_model)
         return;
-    loading = true;
+    m_loading = true;
     // The buttons in the order of the levels, None to High. A level no button stands for leaves the
     // buttons as they are.
     QRadioButton *const buttons[]
-        = {ui->radioAANone, ui->radioAALow, ui->radioAAMedium, ui->radioAAHigh};
+        = {m_ui->radioAANone, m_ui->radioAALow, m_ui->radioAAMedium, m_ui->radioAAHigh};
     const int level = m_model->viewSettings().antiAliasing;
     if (level >= int(AntiAliasing::None) && level <= int(AntiAliasing::High))
         buttons[level]->setChecked(true);
-    loading = false;
+    m_loading = false;
     updateButtons();
 }
 
@@ -99,23 +99,23 @@ void ImageInspector::viewModeChanged()
     if (!m_model)
         return;
     const bool enable = m_model->viewMode() == ZoruvorModel::StandardViewMode;
-    ui->radioAANone->setEnabled(enable);
-    ui->radioAALow->setEnabled(enable);
-    ui->radioAAMedium->setEnabled(enable);
-    ui->radioAAHigh->setEnabled(enable);
+    m_ui->radioAANone->setEnabled(enable);
+    m_ui->radioAALow->setEnabled(enable);
+    m_ui->radioAAMedium->setEnabled(enable);
+    m_ui->radioAAHigh->setEnabled(enable);
 }
 
 void ImageInspector::zoruvorSizeChanged(QSize size)
 {
     {
-        const QSignalBlocker blockWidth(ui->width);
-        const QSignalBlocker blockHeight(ui->height);
-        ui->width->setValue(size.width());
-        ui->height->setValue(size.height());
+        const QSignalBlocker blockWidth(m_ui->width);
+        const QSignalBlocker blockHeight(m_ui->height);
+        m_ui->width->setValue(size.width());
+        m_ui->height->setValue(size.height());
     }
     {
-        const QSignalBlocker blockFormat(ui->imageFormat);
-        ui->imageFormat->setCurrentPhotoFormat(size);
+        const QSignalBlocker blockFormat(m_ui->imageFormat);
+        m_ui->imageFormat->setCurrentPhotoFormat(size);
     }
     updateButtons();
 }
@@ -127,10 +127,10 @@ void ImageInspector::backgroundColorChanged()
     // The triangle holds 8-bit RGB: what it announces while it takes the
     // model's colour is no change of the user's, and writing it back would
     // turn an HSV or 16-bit colour of the document into another one.
-    backgroundTimer.stop();
-    loadingBackground = true;
-    ui->backgroundColor->setColor(m_model->backgroundColor());
-    loadingBackground = false;
+    m_backgroundTimer.stop();
+    m_loadingBackground = true;
+    m_ui->backgroundColor->setColor(m_model->backgroundColor());
+    m_loadingBackground = false;
     updateButtons();
 }
 
@@ -138,15 +138,15 @@ void ImageInspector::updateBackground()
 {
     if (!m_model)
         return;
-    m_model->setBackgroundColor(ui->backgroundColor->color());
+    m_model->setBackgroundColor(m_ui->backgroundColor->color());
     updateButtons();
 }
 
 void ImageInspector::flushBackground()
 {
-    if (!backgroundTimer.isActive())
+    if (!m_backgroundTimer.isActive())
         return;
-    backgroundTimer.stop();
+    m_backgroundTimer.stop();
     updateBackground();
 }
 
@@ -157,31 +157,31 @@ void ImageInspector::on_imageFormat_photoFormatChanged(QSize size)
     const bool isPreset
         = size.width() >= 0 && size.height() >= 0 && (size.width() != 0 || size.height() != 0);
     if (isPreset) {
-        ui->width->setEnabled(true);
-        ui->height->setEnabled(true);
+        m_ui->width->setEnabled(true);
+        m_ui->height->setEnabled(true);
         // The model's announcement of the size finds the fields set already;
         // they must not write the size back as a typed one meanwhile.
-        const QSignalBlocker blockWidth(ui->width);
-        const QSignalBlocker blockHeight(ui->height);
-        ui->width->setValue(size.width());
-        ui->height->setValue(size.height());
+        const QSignalBlocker blockWidth(m_ui->width);
+        const QSignalBlocker blockHeight(m_ui->height);
+        m_ui->width->setValue(size.width());
+        m_ui->height->setValue(size.height());
         if (m_model)
             m_model->setZoruvorSize(size);
         return;
     }
-    const bool custom = ui->imageFormat->currentIndex() == CustomRow;
-    ui->width->setEnabled(custom);
-    ui->height->setEnabled(custom);
+    const bool custom = m_ui->imageFormat->currentIndex() == CustomRow;
+    m_ui->width->setEnabled(custom);
+    m_ui->height->setEnabled(custom);
     if (custom && m_model)
-        m_model->setZoruvorSize(QSize(ui->width->value(), ui->height->value()));
+        m_model->setZoruvorSize(QSize(m_ui->width->value(), m_ui->height->value()));
 }
 
 void ImageInspector::applyTypedSize(const QSize &size)
 {
     {
         // Showing the matching row is not choosing it.
-        const QSignalBlocker blockFormat(ui->imageFormat);
-        ui->imageFormat->setCurrentPhotoFormat(size);
+        const QSignalBlocker blockFormat(m_ui->imageFormat);
+        m_ui->imageFormat->setCurrentPhotoFormat(size);
     }
     if (m_model)
         m_model->setZoruvorSize(size);
@@ -189,21 +189,21 @@ void ImageInspector::applyTypedSize(const QSize &size)
 
 void ImageInspector::on_width_valueChanged(int width)
 {
-    applyTypedSize(QSize(width, ui->height->value()));
+    applyTypedSize(QSize(width, m_ui->height->value()));
 }
 
 void ImageInspector::on_height_valueChanged(int height)
 {
-    applyTypedSize(QSize(ui->width->value(), height));
+    applyTypedSize(QSize(m_ui->width->value(), height));
 }
 
 void ImageInspector::writeGeneratorSettings()
 {
-    if (loading || !m_model)
+    if (m_loading || !m_model)
         return;
     CalculationSettings settings;
-    settings.depth = ui->sliderDepth->scaledValue();
-    settings.detail = ui->sliderDetail->scaledValue();
+    settings.depth = m_ui->sliderDepth->scaledValue();
+    settings.detail = m_ui->sliderDetail->scaledValue();
     m_model->setGeneratorSettings(settings);
 }
 
@@ -219,7 +219,7 @@ void ImageInspector::on_sliderDetail_valueChanged()
 
 void ImageInspector::writeAntiAliasing(int level)
 {
-    if (loading || !m_model)
+    if (m_loading || !m_model)
         return;
     // Only the level changes; the fields that drawing does not read are
     // carried as they are.
@@ -250,8 +250,8 @@ void ImageInspector::on_radioAAHigh_clicked()
 
 void ImageInspector::on_backgroundColor_colorChanged(QColor)
 {
-    if (!loadingBackground)
-        backgroundTimer.start(BackgroundDelayMs);
+    if (!m_loadingBackground)
+        m_backgroundTimer.start(BackgroundDelayMs);
 }
 
 // Default settings.
@@ -262,8 +262,8 @@ void ImageInspector::updateButtons()
     const bool differs = m_model
         && !(m_model->hasDefaultGeneratorSettings() && m_model->hasDefaultViewSettings()
             && m_model->hasDefaultZoruvorSize() && m_model->hasDefaultImageBackground());
-    ui->buttonRestore->setEnabled(differs);
-    ui->buttonStore->setEnabled(differs);
+    m_ui->buttonRestore->setEnabled(differs);
+    m_ui->buttonStore->setEnabled(differs);
 }
 
 void ImageInspector::on_buttonRestore_clicked()

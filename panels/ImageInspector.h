@@ -61,16 +61,16 @@ private:
     void flushBackground();
     void updateButtons();
 
-    std::unique_ptr<Ui_ImageInspector> ui;
+    std::unique_ptr<Ui_ImageInspector> m_ui;
     // Not owned; guarded, as a pending timer may outlive the model.
     QPointer<ZoruvorModel> m_model;
-    bool loading = false;
+    bool m_loading = false;
     // Set while the triangle takes the model's background colour.
-    bool loadingBackground = false;
-    QTimer backgroundTimer;
+    bool m_loadingBackground = false;
+    QTimer m_backgroundTimer;
     // The size box's own style; a child of the panel, made after the form,
     // so it is deleted after the box that uses it.
-    QStyle *formatStyle = nullptr;
+    QStyle *m_formatStyle = nullptr;
 };
 
 #endif // IMAGEINSPECTOR_H

@@ -10,13 +10,13 @@
 
 InspectorsContainer::InspectorsContainer(QWidget *parent)
     : QTabWidget(parent)
-    , parameterInspector(new ParameterInspector(this))
-    , colorInspector(new ColorInspector(this))
-    , imageInspector(new ImageInspector(this))
+    , m_parameterInspector(new ParameterInspector(this))
+    , m_colorInspector(new ColorInspector(this))
+    , m_imageInspector(new ImageInspector(this))
 {
-    addPage(parameterInspector);
-    addPage(colorInspector);
-    addPage(imageInspector);
+    addPage(m_parameterInspector);
+    addPage(m_colorInspector);
+    addPage(m_imageInspector);
 }
 
 InspectorsContainer::~InspectorsContainer() = default;
@@ -68,9 +68,9 @@ void InspectorsContainer::addPage(QWidget *page)
 
 void InspectorsContainer::setModel(ZoruvorModel *model)
 {
-    parameterInspector->setModel(model);
-    colorInspector->setModel(model);
-    imageInspector->setModel(model);
+    m_parameterInspector->setModel(model);
+    m_colorInspector->setModel(model);
+    m_imageInspector->setModel(model);
 }
 
 QSize InspectorsContainer::sizeHint() const

@@ -26,15 +26,15 @@ public:
 
     QSize sizeHint() const override;
 
-    ParameterInspector *parameterPage() const { return parameterInspector; }
-    ColorInspector *colorPage() const { return colorInspector; }
-    ImageInspector *imagePage() const { return imageInspector; }
+    ParameterInspector *parameterPage() const { return m_parameterInspector; }
+    ColorInspector *colorPage() const { return m_colorInspector; }
+    ImageInspector *imagePage() const { return m_imageInspector; }
 
 private:
     // Children of the container.
-    ParameterInspector *parameterInspector = nullptr;
-    ColorInspector *colorInspector = nullptr;
-    ImageInspector *imageInspector = nullptr;
+    ParameterInspector *m_parameterInspector = nullptr;
+    ColorInspector *m_colorInspector = nullptr;
+    ImageInspector *m_imageInspector = nullptr;
 };
 
 #endif // INSPECTORSCONTAINER_H

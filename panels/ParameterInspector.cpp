@@ -38,13 +38,13 @@ void ParameterInspector::setBookmarkSaveDialogHook(BookmarkDialogHook hook)
 
 ParameterInspector::ParameterInspector(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::ParameterInspector)
+    , m_ui(new Ui::ParameterInspector)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     // The spin boxes read and show numbers like the line edits beside them,
     // whatever the user's locale.
-    ui->spinZoom->setLocale(QLocale::c());
-    ui->spinAngle->setLocale(QLocale::c());
+    m_ui->spinZoom->setLocale(QLocale::c());
+    m_ui->spinAngle->setLocale(QLocale::c());
 }
 
 ParameterInspector::~ParameterInspector() = default;
@@ -178,22 +178,22 @@ void ParameterInspector::loadZoruvorType()
         exponent = QString::number(type.realExponent, 'f', 2);
     else if (type.exponentMode == ZoruvorType::Integer)
         exponent = QString::number(type.integerExponent);
-    ui->editType->setText(
+    m_ui->editType->setText(
         ZoruvorModel::formula(static_cast<ZoruvorMath::Formula>(type.formula), exponent));
 
     // Checked from code, which clicked() does not report: nothing is written.
     if (type.set == ZoruvorType::Julia) {
-        ui->juliaRadioButton->setChecked(true);
+        m_ui->juliaRadioButton->setChecked(true);
     } else if (type.set == ZoruvorType::Mandelbrot) {
-        ui->mandelbrotRadioButton->setChecked(true);
+        m_ui->mandelbrotRadioButton->setChecked(true);
     } else {
         // An exclusive pair keeps one checked; lift that to clear both.
-        ui->mandelbrotRadioButton->setAutoExclusive(false);
-        ui->juliaRadioButton->setAutoExclusive(false);
-        ui->mandelbrotRadioButton->setChecked(false);
-        ui->juliaRadioButton->setChecked(false);
-        ui->mandelbrotRadioButton->setAutoExclusive(true);
-        ui->juliaRadioButton->setAutoExclusive(true);
+        m_ui->mandelbrotRadioButton->setAutoExclusive(false);
+        m_ui->juliaRadioButton->setAutoExclusive(false);
+        m_ui->mandelbrotRadioButton->setChecked(false);
+        m_ui->juliaRadioButton->setChecked(false);
+        m_ui->mandelbrotRadioButton->setAutoExclusive(true);
+        m_ui->juliaRadioButton->setAutoExclusive(true);
     }
 }
 
@@ -201,66 +201,66 @@ void ParameterInspector::loadParameters()
 {
     if (!m_model)
         return;
-    loading = true;
+    m_loading = true;
     if (m_model->isHovering()) {
         const ZoruvorType &hovered = m_model->hoveringType();
         const QPointF point
             = hovered.set == ZoruvorType::Julia ? hovered.juliaPoint : QPointF(0.0, 0.0);
-        ui->editJuliaX->setReadOnly(true);
-        ui->editJuliaY->setReadOnly(true);
-        ui->editJuliaX->setValue(point.x());
-        ui->editJuliaY->setValue(point.y());
+        m_ui->editJuliaX->setReadOnly(true);
+        m_ui->editJuliaY->setReadOnly(true);
+        m_ui->editJuliaX->setValue(point.x());
+        m_ui->editJuliaY->setValue(point.y());
     } else if (m_model->zoruvorType().set == ZoruvorType::Julia) {
         const QPointF point = m_model->zoruvorType().juliaPoint;
-        ui->editJuliaX->setReadOnly(false);
-        ui->editJuliaY->setReadOnly(false);
-        if (editing != ui->editJuliaX)
-            ui->editJuliaX->setValue(point.x());
-        if (editing != ui->editJuliaY)
-            ui->editJuliaY->setValue(point.y());
+        m_ui->editJuliaX->setReadOnly(false);
+        m_ui->editJuliaY->setReadOnly(false);
+        if (m_editing != m_ui->editJuliaX)
+            m_ui->editJuliaX->setValue(point.x());
+        if (m_editing != m_ui->editJuliaY)
+            m_ui->editJuliaY->setValue(point.y());
     } else {
-        ui->editJuliaX->setReadOnly(true);
-        ui->editJuliaY->setReadOnly(true);
-        ui->editJuliaX->clear();
-        ui->editJuliaY->clear();
+        m_ui->editJuliaX->setReadOnly(true);
+        m_ui->editJuliaY->setReadOnly(true);
+        m_ui->editJuliaX->clear();
+        m_ui->editJuliaY->clear();
     }
-    for (QWidget *widget : std::initializer_list<QWidget *> {ui->editJuliaX, ui->editJuliaY,
-             ui->editPositionX, ui->editPositionY, ui->spinZoom, ui->spinAngle})
+    for (QWidget *widget : std::initializer_list<QWidget *> {m_ui->editJuliaX, m_ui->editJuliaY,
+             m_ui->editPositionX, m_ui->editPositionY, m_ui->spinZoom, m_ui->spinAngle})
         widget->setAttribute(Qt::WA_MacShowFocusRect, false);
-    loading = false;
+    m_loading = false;
 }
 
 void ParameterInspector::loadPosition()
 {
     if (!m_model)
         return;
-    loading = true;
+    m_loading = true;
     // A drag under way shows its position live; the document keeps its own.
     const Position &position
         = m_model->isTracking() ? m_model->trackingPosition() : m_model->position();
-    if (editing != ui->editPositionX)
-        ui->editPositionX->setValue(position.center.x());
-    if (editing != ui->editPositionY)
-        ui->editPositionY->setValue(position.center.y());
+    if (m_editing != m_ui->editPositionX)
+        m_ui->editPositionX->setValue(position.center.x());
+    if (m_editing != m_ui->editPositionY)
+        m_ui->editPositionY->setValue(position.center.y());
     // A spin box has no way to show a value that is no number; it keeps its
     // last one rather than jump to a bound.
-    if (editing != ui->spinZoom && std::isfinite(position.zoom))
-        ui->spinZoom->setValue(position.zoom);
-    if (editing != ui->spinAngle && std::isfinite(position.angle))
-        ui->spinAngle->setValue(position.angle);
+    if (m_editing != m_ui->spinZoom && std::isfinite(position.zoom))
+        m_ui->spinZoom->setValue(position.zoom);
+    if (m_editing != m_ui->spinAngle && std::isfinite(position.angle))
+        m_ui->spinAngle->setValue(position.angle);
     updateRestoreButton();
-    loading = false;
+    m_loading = false;
 }
 
 void ParameterInspector::updateRestoreButton()
 {
     if (m_model)
-        ui->buttonRestore->setEnabled(!m_model->hasDefaultPosition());
+        m_ui->buttonRestore->setEnabled(!m_model->hasDefaultPosition());
 }
 
 void ParameterInspector::savePosition(PositionField field)
 {
-    if (loading || !m_model || m_model->isTracking())
+    if (m_loading || !m_model || m_model->isTracking())
         return;
     // Only the edited value is taken from its control: the others may show
     // the document's values clamped or rounded, and writing those back would
@@ -269,30 +269,30 @@ void ParameterInspector::savePosition(PositionField field)
     const QWidget *control = nullptr;
     switch (field) {
     case PositionField::CenterX:
-        position.center.setX(ui->editPositionX->value());
-        control = ui->editPositionX;
+        position.center.setX(m_ui->editPositionX->value());
+        control = m_ui->editPositionX;
         break;
     case PositionField::CenterY:
-        position.center.setY(ui->editPositionY->value());
-        control = ui->editPositionY;
+        position.center.setY(m_ui->editPositionY->value());
+        control = m_ui->editPositionY;
         break;
     case PositionField::Zoom:
-        position.zoom = ui->spinZoom->value();
-        control = ui->spinZoom;
+        position.zoom = m_ui->spinZoom->value();
+        control = m_ui->spinZoom;
         break;
     case PositionField::Angle:
-        position.angle = ui->spinAngle->value();
-        control = ui->spinAngle;
+        position.angle = m_ui->spinAngle->value();
+        control = m_ui->spinAngle;
         break;
     }
-    editing = control;
+    m_editing = control;
     m_model->setPosition(position);
-    editing = nullptr;
+    m_editing = nullptr;
 }
 
 void ParameterInspector::saveParameters(JuliaField field)
 {
-    if (loading || !m_model)
+    if (m_loading || !m_model)
         return;
     ZoruvorType type = m_model->zoruvorType();
     if (type.set != ZoruvorType::Julia)
@@ -300,12 +300,12 @@ void ParameterInspector::saveParameters(JuliaField field)
     // As with the position: the other coordinate keeps the document's exact
     // value, not the field's clamped one.
     if (field == JuliaField::X) {
-        type.juliaPoint.setX(ui->editJuliaX->value());
-        editing = ui->editJuliaX;
+        type.juliaPoint.setX(m_ui->editJuliaX->value());
+        m_editing = m_ui->editJuliaX;
     } else {
-        type.juliaPoint.setY(ui->editJuliaY->value());
-        editing = ui->editJuliaY;
+        type.juliaPoint.setY(m_ui->editJuliaY->value());
+        m_editing = m_ui->editJuliaY;
     }
     m_model->setZoruvorType(type);
-    editing = nullptr;
+    m_editing = nullptr;
 }

@@ -72,13 +72,13 @@ private:
     void savePosition(PositionField field);
     void saveParameters(JuliaField field);
 
-    std::unique_ptr<Ui::ParameterInspector> ui;
+    std::unique_ptr<Ui::ParameterInspector> m_ui;
     QPointer<ZoruvorModel> m_model;
-    bool loading = false;
+    bool m_loading = false;
     // The control whose edit is being written to the model: the reload that
     // follows leaves it alone, so that rewriting its text does not break the
     // number the user is still typing.
-    const QWidget *editing = nullptr;
+    const QWidget *m_editing = nullptr;
 };
 
 #endif // PARAMETERINSPECTOR_H

@@ -69,72 +69,74 @@ int ZoruvorTypeDialog::run(QWidget *parent, ZoruvorModel *model)
 
 ZoruvorTypeDialog::ZoruvorTypeDialog(QWidget *parent, const ZoruvorModel *model)
     : ulk::CustomStyledDialog(parent, false)
-    , ui(new Ui::ZoruvorTypeDialog)
+    , m_ui(new Ui::ZoruvorTypeDialog)
 {
     setProperty("styleable", true);
-    ui->setupUi(this);
+    m_ui->setupUi(this);
 
-    connect(ui->normalLabel, &ClickLabel::clicked, this, &ZoruvorTypeDialog::onNormalLabelClicked);
     connect(
-        ui->conjugateLabel, &ClickLabel::clicked, this, &ZoruvorTypeDialog::onConjugatLabelClicked);
-    connect(
-        ui->absoluteLabel, &ClickLabel::clicked, this, &ZoruvorTypeDialog::onAbsoluteLabelClicked);
-    connect(ui->absoluteImaginaryLabel, &ClickLabel::clicked, this,
+        m_ui->normalLabel, &ClickLabel::clicked, this, &ZoruvorTypeDialog::onNormalLabelClicked);
+    connect(m_ui->conjugateLabel, &ClickLabel::clicked, this,
+        &ZoruvorTypeDialog::onConjugatLabelClicked);
+    connect(m_ui->absoluteLabel, &ClickLabel::clicked, this,
+        &ZoruvorTypeDialog::onAbsoluteLabelClicked);
+    connect(m_ui->absoluteImaginaryLabel, &ClickLabel::clicked, this,
         &ZoruvorTypeDialog::onAbsoluteImaginaryLabelClicked);
 
-    for (QWidget *widget : std::initializer_list<QWidget *> {ui->normalRadio, ui->conjugateRadio,
-             ui->absoluteRadio, ui->absoluteImaginaryRadio, ui->exponentSpinBox,
-             ui->radioMandelbrot, ui->radioJulia, ui->editJuliaX, ui->editJuliaY})
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> {m_ui->normalRadio, m_ui->conjugateRadio,
+            m_ui->absoluteRadio, m_ui->absoluteImaginaryRadio, m_ui->exponentSpinBox,
+            m_ui->radioMandelbrot, m_ui->radioJulia, m_ui->editJuliaX, m_ui->editJuliaY})
         widget->setAttribute(Qt::WA_MacShowFocusRect, false);
     // Numbers read and shown the same way as in the Julia fields and the
     // formula texts, whatever the user's locale.
-    ui->exponentSpinBox->setLocale(QLocale::c());
+    m_ui->exponentSpinBox->setLocale(QLocale::c());
 
     // The preview, on a renderer of its own that the work queue runs before
     // the interactive views.
-    renderer = new ZoruvorRenderer(this);
-    auto *viewLayout = new QVBoxLayout(ui->viewContainer);
+    m_renderer = new ZoruvorRenderer(this);
+    auto *viewLayout = new QVBoxLayout(m_ui->viewContainer);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     QWidget *viewWidget = nullptr;
     if (const PreviewViewFactory &factory = previewViewFactory())
-        viewWidget = factory(ui->viewContainer, renderer);
+        viewWidget = factory(m_ui->viewContainer, m_renderer);
     ZoruvorView *view = dynamic_cast<ZoruvorView *>(viewWidget);
     if (!view) {
         delete viewWidget;
-        auto *plain = new PlainPreviewView(ui->viewContainer);
+        auto *plain = new PlainPreviewView(m_ui->viewContainer);
         viewWidget = plain;
         view = plain;
     }
     viewLayout->addWidget(viewWidget);
-    renderer->setView(view);
-    renderer->setPriority(1);
+    m_renderer->setView(view);
+    m_renderer->setPriority(1);
 
     // Coloured and calculated like the document; colour cycling stays out.
     if (model) {
-        renderer->setColorSettings(
+        m_renderer->setColorSettings(
             model->gradient(), model->backgroundColor(), model->colorMapping());
-        renderer->setGeneratorSettings(model->generatorSettings());
-        renderer->setViewSettings(model->viewSettings());
-        if (model->zoruvorType() != type) {
-            type = model->zoruvorType();
+        m_renderer->setGeneratorSettings(model->generatorSettings());
+        m_renderer->setViewSettings(model->viewSettings());
+        if (model->zoruvorType() != m_type) {
+            m_type = model->zoruvorType();
             loadData();
             dataChanged();
         }
     }
 
-    renderer->setEnabled(true);
+    m_renderer->setEnabled(true);
 }
 
 ZoruvorTypeDialog::~ZoruvorTypeDialog()
 {
     // The preview's calculation ends while the view it draws into is whole.
-    delete renderer;
-    renderer = nullptr;
+    delete m_renderer;
+    m_renderer = nullptr;
 }
 
 Position ZoruvorTypeDialog::position() const
 {
-    return ZoruvorUtils::defaultPosition(type);
+    return ZoruvorUtils::defaultPosition(m_type);
 }
 
 void ZoruvorTypeDialog::on_normalRadio_clicked()
@@ -166,7 +168,7 @@ void ZoruvorTypeDialog::on_fastMathCheckBox_clicked(bool on)
 {
     // Each step may round or clamp the value, which reaches saveData()
     // through valueChanged; the order keeps a real 7.3 a whole 6.
-    QDoubleSpinBox *spin = ui->exponentSpinBox;
+    QDoubleSpinBox *spin = m_ui->exponentSpinBox;
     if (on) {
         spin->setDecimals(0);
         spin->setSingleStep(1.0);
@@ -205,60 +207,60 @@ void ZoruvorTypeDialog::on_editJuliaY_textChanged(const QString &)
 
 void ZoruvorTypeDialog::onNormalLabelClicked()
 {
-    ui->normalRadio->setChecked(true);
+    m_ui->normalRadio->setChecked(true);
     saveData();
 }
 
 void ZoruvorTypeDialog::onConjugatLabelClicked()
 {
-    ui->conjugateRadio->setChecked(true);
+    m_ui->conjugateRadio->setChecked(true);
     saveData();
 }
 
 void ZoruvorTypeDialog::onAbsoluteLabelClicked()
 {
-    ui->absoluteRadio->setChecked(true);
+    m_ui->absoluteRadio->setChecked(true);
     saveData();
 }
 
 void ZoruvorTypeDialog::onAbsoluteImaginaryLabelClicked()
 {
-    ui->absoluteImaginaryRadio->setChecked(true);
+    m_ui->absoluteImaginaryRadio->setChecked(true);
     saveData();
 }
 
 void ZoruvorTypeDialog::setJuliaFieldsEnabled(bool enabled)
 {
-    ui->editJuliaX->setEnabled(enabled);
-    ui->editJuliaY->setEnabled(enabled);
+    m_ui->editJuliaX->setEnabled(enabled);
+    m_ui->editJuliaY->setEnabled(enabled);
 }
 
 void ZoruvorTypeDialog::loadData()
 {
-    loading = true;
+    m_loading = true;
 
-    if (type.set == ZoruvorType::Julia) {
-        ui->radioJulia->setChecked(true);
+    if (m_type.set == ZoruvorType::Julia) {
+        m_ui->radioJulia->setChecked(true);
         setJuliaFieldsEnabled(true);
-        ui->editJuliaX->setValue(type.juliaPoint.x());
-        ui->editJuliaY->setValue(type.juliaPoint.y());
-    } else if (type.set == ZoruvorType::Mandelbrot) {
-        ui->radioMandelbrot->setChecked(true);
+        m_ui->editJuliaX->setValue(m_type.juliaPoint.x());
+        m_ui->editJuliaY->setValue(m_type.juliaPoint.y());
+    } else if (m_type.set == ZoruvorType::Mandelbrot) {
+        m_ui->radioMandelbrot->setChecked(true);
         setJuliaFieldsEnabled(false);
     }
 
-    switch (type.formula) {
+    switch (m_type.formula) {
     case ZoruvorMath::Normal:
-        ui->normalRadio->setChecked(true);
+        m_ui->normalRadio->setChecked(true);
         break;
     case ZoruvorMath::Conjugate:
-        ui->conjugateRadio->setChecked(true);
+        m_ui->conjugateRadio->setChecked(true);
         break;
     case ZoruvorMath::Absolute:
-        ui->absoluteRadio->setChecked(true);
+        m_ui->absoluteRadio->setChecked(true);
         break;
     case ZoruvorMath::AbsoluteImaginary:
-        ui->absoluteImaginaryRadio->setChecked(true);
+        m_ui->absoluteImaginaryRadio->setChecked(true);
         break;
     default:
         break;
@@ -266,47 +268,47 @@ void ZoruvorTypeDialog::loadData()
 
     // The value goes in under the range the spin box has now, the mode's
     // range after it; type keeps the loaded exponent until the next change.
-    if (type.exponentMode == ZoruvorType::Real) {
-        ui->fastMathCheckBox->setChecked(false);
-        ui->exponentSpinBox->setValue(type.realExponent);
+    if (m_type.exponentMode == ZoruvorType::Real) {
+        m_ui->fastMathCheckBox->setChecked(false);
+        m_ui->exponentSpinBox->setValue(m_type.realExponent);
         on_fastMathCheckBox_clicked(false);
-    } else if (type.exponentMode == ZoruvorType::Integer) {
-        ui->fastMathCheckBox->setChecked(true);
-        ui->exponentSpinBox->setValue(type.integerExponent);
+    } else if (m_type.exponentMode == ZoruvorType::Integer) {
+        m_ui->fastMathCheckBox->setChecked(true);
+        m_ui->exponentSpinBox->setValue(m_type.integerExponent);
         on_fastMathCheckBox_clicked(true);
     }
 
-    loading = false;
+    m_loading = false;
 }
 
 void ZoruvorTypeDialog::saveData()
 {
-    if (loading)
+    if (m_loading)
         return;
 
-    if (ui->radioMandelbrot->isChecked()) {
-        type.set = ZoruvorType::Mandelbrot;
-    } else if (ui->radioJulia->isChecked()) {
-        type.set = ZoruvorType::Julia;
-        type.juliaPoint = QPointF(ui->editJuliaX->value(), ui->editJuliaY->value());
+    if (m_ui->radioMandelbrot->isChecked()) {
+        m_type.set = ZoruvorType::Mandelbrot;
+    } else if (m_ui->radioJulia->isChecked()) {
+        m_type.set = ZoruvorType::Julia;
+        m_type.juliaPoint = QPointF(m_ui->editJuliaX->value(), m_ui->editJuliaY->value());
     }
 
-    if (ui->normalRadio->isChecked())
-        type.formula = ZoruvorMath::Normal;
-    else if (ui->conjugateRadio->isChecked())
-        type.formula = ZoruvorMath::Conjugate;
-    else if (ui->absoluteRadio->isChecked())
-        type.formula = ZoruvorMath::Absolute;
-    else if (ui->absoluteImaginaryRadio->isChecked())
-        type.formula = ZoruvorMath::AbsoluteImaginary;
+    if (m_ui->normalRadio->isChecked())
+        m_type.formula = ZoruvorMath::Normal;
+    else if (m_ui->conjugateRadio->isChecked())
+        m_type.formula = ZoruvorMath::Conjugate;
+    else if (m_ui->absoluteRadio->isChecked())
+        m_type.formula = ZoruvorMath::Absolute;
+    else if (m_ui->absoluteImaginaryRadio->isChecked())
+        m_type.formula = ZoruvorMath::AbsoluteImaginary;
 
-    const double value = ui->exponentSpinBox->value();
-    if (ui->fastMathCheckBox->isChecked()) {
-        type.exponentMode = ZoruvorType::Integer;
-        type.integerExponent = int(value);
+    const double value = m_ui->exponentSpinBox->value();
+    if (m_ui->fastMathCheckBox->isChecked()) {
+        m_type.exponentMode = ZoruvorType::Integer;
+        m_type.integerExponent = int(value);
     } else {
-        type.exponentMode = ZoruvorType::Real;
-        type.realExponent = value;
+        m_type.exponentMode = ZoruvorType::Real;
+        m_type.realExponent = value;
     }
 
     dataChanged();
@@ -315,16 +317,16 @@ void ZoruvorTypeDialog::saveData()
 void ZoruvorTypeDialog::dataChanged()
 {
     QString exponent;
-    if (type.exponentMode == ZoruvorType::Real)
-        exponent = QString::number(type.realExponent, 'g', 4);
-    else if (type.exponentMode == ZoruvorType::Integer)
-        exponent = QString::number(type.integerExponent);
+    if (m_type.exponentMode == ZoruvorType::Real)
+        exponent = QString::number(m_type.realExponent, 'g', 4);
+    else if (m_type.exponentMode == ZoruvorType::Integer)
+        exponent = QString::number(m_type.integerExponent);
 
-    ui->normalLabel->setText(ZoruvorModel::formula(ZoruvorMath::Normal, exponent));
-    ui->conjugateLabel->setText(ZoruvorModel::formula(ZoruvorMath::Conjugate, exponent));
-    ui->absoluteLabel->setText(ZoruvorModel::formula(ZoruvorMath::Absolute, exponent));
-    ui->absoluteImaginaryLabel->setText(
+    m_ui->normalLabel->setText(ZoruvorModel::formula(ZoruvorMath::Normal, exponent));
+    m_ui->conjugateLabel->setText(ZoruvorModel::formula(ZoruvorMath::Conjugate, exponent));
+    m_ui->absoluteLabel->setText(ZoruvorModel::formula(ZoruvorMath::Absolute, exponent));
+    m_ui->absoluteImaginaryLabel->setText(
         ZoruvorModel::formula(ZoruvorMath::AbsoluteImaginary, exponent));
 
-    renderer->setParameters(type, ZoruvorUtils::defaultPosition(type));
+    m_renderer->setParameters(m_type, ZoruvorUtils::defaultPosition(m_type));
 }

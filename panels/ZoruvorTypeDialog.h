@@ -44,7 +44,7 @@ public:
     // Survives the deletion of parent or model meanwhile.
     static int run(QWidget *parent, ZoruvorModel *model);
 
-    ZoruvorType zoruvorType() const { return type; }
+    ZoruvorType zoruvorType() const { return m_type; }
     // The default position of the chosen type, whatever the document had.
     Position position() const;
 
@@ -70,10 +70,10 @@ private:
     void dataChanged();
     void setJuliaFieldsEnabled(bool enabled);
 
-    std::unique_ptr<Ui::ZoruvorTypeDialog> ui;
-    ZoruvorRenderer *renderer = nullptr;
-    ZoruvorType type;
-    bool loading = false;
+    std::unique_ptr<Ui::ZoruvorTypeDialog> m_ui;
+    ZoruvorRenderer *m_renderer = nullptr;
+    ZoruvorType m_type;
+    bool m_loading = false;
 };
 
 #endif // ZORUVORTYPEDIALOG_H

@@ -38,7 +38,7 @@ public:
     };
 
     Answers()
-        : scope(
+        : m_scope(
             [this](QDialog *dialog) {
                 auto *box = qobject_cast<QMessageBox *>(dialog);
                 shown.append({dialog->windowTitle(), box ? box->text() : QString()});
@@ -75,7 +75,7 @@ public:
     QStringList offeredFilters;
 
 private:
-    ulk::ScopedDialogAnswers scope;
+    ulk::ScopedDialogAnswers m_scope;
 };
 
 const QString Current = QString::fromLatin1(DocumentCommands::CurrentFormatFilter);
@@ -138,53 +138,53 @@ private:
     void modify();
     QString savedDocument(const QString &name, int kind);
 
-    std::unique_ptr<OutputTestEnvironment> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<orq::QtMainWindow> window;
-    QPointer<ZoruvorModel> model;
-    QPointer<DocumentCommands> commands;
+    std::unique_ptr<OutputTestEnvironment> m_env;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QPointer<orq::QtMainWindow> m_window;
+    QPointer<ZoruvorModel> m_model;
+    QPointer<DocumentCommands> m_commands;
 };
 
 void TestDocumentCommands::init()
 {
-    env = std::make_unique<OutputTestEnvironment>();
-    dir = std::make_unique<QTemporaryDir>();
+    m_env = std::make_unique<OutputTestEnvironment>();
+    m_dir = std::make_unique<QTemporaryDir>();
     orq::QtSingleApplication::instance()->clearRecentFiles();
-    window = new orq::QtMainWindow;
-    model = new ZoruvorModel(window);
+    m_window = new orq::QtMainWindow;
+    m_model = new ZoruvorModel(m_window);
     // As the main window: every history step marks the document modified.
-    connect(model, &ZoruvorModel::navigationChanged, window,
-        [w = window.data()] { w->setWindowModified(true); });
-    commands = new DocumentCommands(window, model);
-    commands->setImageSource([] {
+    connect(m_model, &ZoruvorModel::navigationChanged, m_window,
+        [w = m_window.data()] { w->setWindowModified(true); });
+    m_commands = new DocumentCommands(m_window, m_model);
+    m_commands->setImageSource([] {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         return image;
     });
-    window->setWindowTitle(QStringLiteral("test[*]"));
-    commands->initDocument(false);
-    model->setNavigationEnabled(true);
-    window->setWindowModified(false);
-    window->show();
+    m_window->setWindowTitle(QStringLiteral("test[*]"));
+    m_commands->initDocument(false);
+    m_model->setNavigationEnabled(true);
+    m_window->setWindowModified(false);
+    m_window->show();
 }
 
 void TestDocumentCommands::cleanup()
 {
-    delete window.data();
-    dir.reset();
-    env.reset();
+    delete m_window.data();
+    m_dir.reset();
+    m_env.reset();
 }
 
 void TestDocumentCommands::modify()
 {
-    model->setParameters(julia(), somewhere());
-    model->setZoruvorSize(QSize(1024, 768));
-    QVERIFY(window->isWindowModified());
+    m_model->setParameters(julia(), somewhere());
+    m_model->setZoruvorSize(QSize(1024, 768));
+    QVERIFY(m_window->isWindowModified());
 }
 
 QString TestDocumentCommands::savedDocument(const QString &name, int kind)
 {
-    const QString path = dir->filePath(name);
+    const QString path = m_dir->filePath(name);
     ZoruvorModel other;
     other.setParameters(julia(), somewhere());
     other.setZoruvorSize(QSize(640, 480));
@@ -209,14 +209,14 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip()
     QFETCH(QSize, sizeAfterOpen);
     modify();
     Answers answers;
-    const QString path = dir->filePath(name);
+    const QString path = m_dir->filePath(name);
     answers.files.append({path, filter});
     answers.replies.append(QMessageBox::Yes); // the obsolete format's question
     // A never-saved document's Save is Save As, at first in the user's
     // documents folder, not the working folder.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(QDir().mkpath(documents));
-    commands->save();
+    m_commands->save();
     QCOMPARE(answers.requests.size(), 1);
     QCOMPARE(answers.requests.first().caption, QStringLiteral("Save as..."));
     QCOMPARE(answers.requests.first().directory, QDir(documents).filePath("untitled.smx"));
@@ -229,83 +229,83 @@ void TestDocumentCommands::saveAsThenOpenRoundTrip()
     QCOMPARE(versionOf(bytes), version);
     if (version == 200)
         QCOMPARE(trailingSize(bytes), QSize(1024, 768));
-    QCOMPARE(window->windowFilePath(), path);
-    QVERIFY(!window->isWindowModified());
+    QCOMPARE(m_window->windowFilePath(), path);
+    QVERIFY(!m_window->isWindowModified());
     QCOMPARE(orq::QtSingleApplication::instance()->recentFiles().value(0), path);
 
-    commands->initDocument(false);
-    QVERIFY(model->zoruvorType() != julia());
+    m_commands->initDocument(false);
+    QVERIFY(m_model->zoruvorType() != julia());
     // The next new document is proposed in the folder last saved to.
-    commands->saveAs();
-    QCOMPARE(answers.requests.last().directory, dir->filePath(QStringLiteral("untitled.smx")));
+    m_commands->saveAs();
+    QCOMPARE(answers.requests.last().directory, m_dir->filePath(QStringLiteral("untitled.smx")));
     orq::QtSingleApplication::instance()->clearRecentFiles();
     answers.files.append({path, QString()});
-    commands->open();
+    m_commands->open();
     const ulk::Dialogs::FileRequest &open = answers.requests.last();
     QCOMPARE(open.caption, QStringLiteral("Open Document..."));
     QCOMPARE(open.filter, QStringLiteral("vornik Zoruvor (*.smx *.smz)"));
-    QCOMPARE(model->zoruvorType(), julia());
-    QCOMPARE(model->position(), somewhere());
-    QCOMPARE(model->zoruvorSize(), sizeAfterOpen);
-    QCOMPARE(model->fileFormatVersion(), version);
-    QCOMPARE(window->windowFilePath(), path);
-    QVERIFY(!window->isWindowModified());
+    QCOMPARE(m_model->zoruvorType(), julia());
+    QCOMPARE(m_model->position(), somewhere());
+    QCOMPARE(m_model->zoruvorSize(), sizeAfterOpen);
+    QCOMPARE(m_model->fileFormatVersion(), version);
+    QCOMPARE(m_window->windowFilePath(), path);
+    QVERIFY(!m_window->isWindowModified());
     QCOMPARE(orq::QtSingleApplication::instance()->recentFiles(), QStringList {path});
 }
 
 void TestDocumentCommands::obsoleteFormatQuestion()
 {
     const QString old = savedDocument(QStringLiteral("a.smz"), 1);
-    QVERIFY(commands->readModel(old));
-    QVERIFY(model->isOldFileType(-1));
+    QVERIFY(m_commands->readModel(old));
+    QVERIFY(m_model->isOldFileType(-1));
     const QByteArray before = fileBytes(old);
 
     Answers answers;
     // Save asks every time; No leaves the file and shows Save As instead.
     answers.replies = {QMessageBox::No};
-    commands->save();
+    m_commands->save();
     QCOMPARE(answers.titles(), QStringList {QStringLiteral("Obsolete file format")});
     QCOMPARE(answers.requests.size(), 1);
-    QCOMPARE(answers.requests.first().directory, dir->filePath(QStringLiteral("a.smx")));
+    QCOMPARE(answers.requests.first().directory, m_dir->filePath(QStringLiteral("a.smx")));
     QCOMPARE(answers.offeredFilters.first(), Obsolete);
     QCOMPARE(fileBytes(old), before);
 
-    model->setPosition(Position());
+    m_model->setPosition(Position());
     answers.replies = {QMessageBox::Yes};
-    commands->save();
+    m_commands->save();
     QCOMPARE(answers.titles().count(QStringLiteral("Obsolete file format")), 2);
     QCOMPARE(versionOf(fileBytes(old)), 100);
     QVERIFY(fileBytes(old) != before);
-    QVERIFY(!window->isWindowModified());
+    QVERIFY(!m_window->isWindowModified());
 
     // The other name in the proposal: my.best.smx proposes my.smx.
     const QString dotted = savedDocument(QStringLiteral("my.best.smx"), 2);
-    QVERIFY(commands->readModel(dotted));
-    commands->saveAs();
-    QCOMPARE(answers.requests.last().directory, dir->filePath(QStringLiteral("my.smx")));
+    QVERIFY(m_commands->readModel(dotted));
+    m_commands->saveAs();
+    QCOMPARE(answers.requests.last().directory, m_dir->filePath(QStringLiteral("my.smx")));
     QCOMPARE(answers.offeredFilters.last(), Current);
 }
 
 void TestDocumentCommands::windowGoneDuringTheObsoleteFormatQuestion()
 {
     const QString old = savedDocument(QStringLiteral("gone.smz"), 1);
-    QVERIFY(commands->readModel(old));
-    model->setPosition(Position());
+    QVERIFY(m_commands->readModel(old));
+    m_model->setPosition(Position());
     const QByteArray before = fileBytes(old);
     int fileDialogs = 0;
     // As a quit from another window would, while the question is open.
     ulk::ScopedDialogAnswers scope(
         [this](QDialog *) {
-            delete window.data();
+            delete m_window.data();
             return int(QMessageBox::No);
         },
         [&](const ulk::Dialogs::FileRequest &) {
             ++fileDialogs;
             return QString();
         });
-    commands->save();
-    QVERIFY(!window);
-    QVERIFY(!commands);
+    m_commands->save();
+    QVERIFY(!m_window);
+    QVERIFY(!m_commands);
     QCOMPARE(fileDialogs, 0);
     QCOMPARE(fileBytes(old), before);
 }
@@ -324,59 +324,59 @@ void TestDocumentCommands::saveChangesQuestion()
     QFETCH(int, reply);
     QFETCH(bool, read);
     const QString path = savedDocument(QStringLiteral("other.smx"), 2);
-    model->setPosition(somewhere());
-    model->setZoruvorType(ZoruvorType());
+    m_model->setPosition(somewhere());
+    m_model->setZoruvorType(ZoruvorType());
     Answers answers;
     answers.replies = {reply};
-    commands->readRecentFile(path);
+    m_commands->readRecentFile(path);
     QCOMPARE(answers.shown.size(), 1);
     QVERIFY(answers.shown.first().text.contains(QStringLiteral("untitled")));
     QCOMPARE(answers.requests.size(), reply == QMessageBox::Save ? 1 : 0);
-    QCOMPARE(model->zoruvorType() == julia(), read);
-    QCOMPARE(window->isWindowModified(), !read);
-    QCOMPARE(window->windowFilePath(), read ? path : DocumentCommands::untitledName());
+    QCOMPARE(m_model->zoruvorType() == julia(), read);
+    QCOMPARE(m_window->isWindowModified(), !read);
+    QCOMPARE(m_window->windowFilePath(), read ? path : DocumentCommands::untitledName());
     // The platform's requests leave the recent-documents list alone.
     QVERIFY(orq::QtSingleApplication::instance()->recentFiles().isEmpty());
     // Without changes nothing is asked.
-    commands->readRecentFile(path);
+    m_commands->readRecentFile(path);
     QCOMPARE(answers.shown.size(), read ? 1 : 2);
 }
 
 void TestDocumentCommands::revert()
 {
     const QString path = savedDocument(QStringLiteral("saved.smx"), 2);
-    QVERIFY(commands->readModel(path));
-    model->setPosition(Position());
+    QVERIFY(m_commands->readModel(path));
+    m_model->setPosition(Position());
     Answers answers;
     // No keeps the changes.
     answers.replies = {QMessageBox::No};
-    commands->revertToSaved();
+    m_commands->revertToSaved();
     QCOMPARE(answers.titles(), QStringList {QStringLiteral("Revert to Saved")});
     QVERIFY(answers.shown.first().text.contains(QStringLiteral("\"saved.smx\"")));
-    QCOMPARE(model->position(), Position());
-    QVERIFY(window->isWindowModified());
+    QCOMPARE(m_model->position(), Position());
+    QVERIFY(m_window->isWindowModified());
     // Yes reads the file again.
     answers.replies = {QMessageBox::Yes};
-    commands->revertToSaved();
-    QCOMPARE(model->position(), somewhere());
-    QVERIFY(!window->isWindowModified());
+    m_commands->revertToSaved();
+    QCOMPARE(m_model->position(), somewhere());
+    QVERIFY(!m_window->isWindowModified());
     // Without changes: at once, without asking.
-    model->setZoruvorSize(QSize(300, 200));
-    commands->revertToSaved();
+    m_model->setZoruvorSize(QSize(300, 200));
+    m_commands->revertToSaved();
     QCOMPARE(answers.shown.size(), 2);
-    QCOMPARE(model->zoruvorSize(), QSize(640, 480));
+    QCOMPARE(m_model->zoruvorSize(), QSize(640, 480));
 
     // A never-saved document goes back to the defaults of New.
-    commands->initDocument(false);
-    const ZoruvorType fresh = model->zoruvorType();
-    const Position framing = model->position();
-    model->setParameters(julia(), somewhere());
+    m_commands->initDocument(false);
+    const ZoruvorType fresh = m_model->zoruvorType();
+    const Position framing = m_model->position();
+    m_model->setParameters(julia(), somewhere());
     answers.replies = {QMessageBox::Yes};
-    commands->revertToSaved();
-    QCOMPARE(model->zoruvorType(), fresh);
-    QCOMPARE(model->position(), framing);
-    QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
-    QVERIFY(!window->isWindowModified());
+    m_commands->revertToSaved();
+    QCOMPARE(m_model->zoruvorType(), fresh);
+    QCOMPARE(m_model->position(), framing);
+    QCOMPARE(m_window->windowFilePath(), DocumentCommands::untitledName());
+    QVERIFY(!m_window->isWindowModified());
 }
 
 void TestDocumentCommands::revertQuestionLooksLikeTheProgramsOwn()
@@ -384,7 +384,7 @@ void TestDocumentCommands::revertQuestionLooksLikeTheProgramsOwn()
     // The program's own look, as the application sets it.
     const QString previousSheet = qApp->styleSheet();
     qApp->setStyleSheet(Application::stylesheetWithPath(":/styles/dark_style_osx.css"));
-    model->setPosition(somewhere());
+    m_model->setPosition(somewhere());
     QColor textColor;
     QColor boxColor;
     bool styleable = false;
@@ -410,7 +410,7 @@ void TestDocumentCommands::revertQuestionLooksLikeTheProgramsOwn()
         box->hide();
         return int(QMessageBox::No);
     });
-    commands->revertToSaved();
+    m_commands->revertToSaved();
     qApp->setStyleSheet(previousSheet);
     QVERIFY(asked);
     QVERIFY(styleable);
@@ -421,41 +421,41 @@ void TestDocumentCommands::revertQuestionLooksLikeTheProgramsOwn()
     // Set after the box built its labels, the property must still reach them.
     QCOMPARE(textColor, QColor("#dedede"));
     QCOMPARE(boxColor, QColor("#dedede"));
-    QCOMPARE(model->position(), somewhere());
+    QCOMPARE(m_model->position(), somewhere());
 }
 
 void TestDocumentCommands::newKeepsTheHistory()
 {
     const QString old = savedDocument(QStringLiteral("old.smz"), 1);
-    QVERIFY(commands->readModel(old));
-    QCOMPARE(model->zoruvorType(), julia());
-    model->setZoruvorSize(QSize(333, 222));
-    commands->initDocument(false);
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
-    QCOMPARE(model->zoruvorType().integerExponent, 2);
-    QCOMPARE(model->zoruvorSize(), env->settings->zoruvorSize());
-    QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
-    QVERIFY(!window->isWindowModified());
+    QVERIFY(m_commands->readModel(old));
+    QCOMPARE(m_model->zoruvorType(), julia());
+    m_model->setZoruvorSize(QSize(333, 222));
+    m_commands->initDocument(false);
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
+    QCOMPARE(m_model->zoruvorType().integerExponent, 2);
+    QCOMPARE(m_model->zoruvorSize(), m_env->settings->zoruvorSize());
+    QCOMPARE(m_window->windowFilePath(), DocumentCommands::untitledName());
+    QVERIFY(!m_window->isWindowModified());
     // Its format version is not New's business.
-    QCOMPARE(model->fileFormatVersion(), 100);
+    QCOMPARE(m_model->fileFormatVersion(), 100);
 
     // One step back for the position, one for the fractal type.
-    model->navigateBackward();
-    QCOMPARE(model->position(), somewhere());
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
-    model->navigateBackward();
-    QCOMPARE(model->zoruvorType(), julia());
-    QCOMPARE(model->position(), somewhere());
+    m_model->navigateBackward();
+    QCOMPARE(m_model->position(), somewhere());
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
+    m_model->navigateBackward();
+    QCOMPARE(m_model->zoruvorType(), julia());
+    QCOMPARE(m_model->position(), somewhere());
 }
 
 void TestDocumentCommands::unreadableAndUnwritableDocuments()
 {
     const QString path = savedDocument(QStringLiteral("good.smx"), 2);
-    QVERIFY(commands->readModel(path));
-    model->setPosition(Position());
+    QVERIFY(m_commands->readModel(path));
+    m_model->setPosition(Position());
     orq::QtSingleApplication::instance()->clearRecentFiles();
 
-    const QString junk = dir->filePath(QStringLiteral("junk.smx"));
+    const QString junk = m_dir->filePath(QStringLiteral("junk.smx"));
     {
         QFile file(junk);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -464,22 +464,22 @@ void TestDocumentCommands::unreadableAndUnwritableDocuments()
     Answers answers;
     answers.replies = {QMessageBox::Discard};
     answers.files.append({junk, QString()});
-    commands->open();
+    m_commands->open();
     QCOMPARE(answers.shown.last().text, QStringLiteral("The document could not be read."));
-    QCOMPARE(model->position(), Position());
-    QCOMPARE(model->zoruvorType(), julia());
-    QCOMPARE(window->windowFilePath(), path);
-    QVERIFY(window->isWindowModified());
+    QCOMPARE(m_model->position(), Position());
+    QCOMPARE(m_model->zoruvorType(), julia());
+    QCOMPARE(m_window->windowFilePath(), path);
+    QVERIFY(m_window->isWindowModified());
     QVERIFY(orq::QtSingleApplication::instance()->recentFiles().isEmpty());
 
     // A folder that does not exist: nothing changes, not even the format.
-    answers.files.append({dir->filePath(QStringLiteral("missing/doc.smz")), Obsolete});
+    answers.files.append({m_dir->filePath(QStringLiteral("missing/doc.smz")), Obsolete});
     answers.replies = {QMessageBox::Yes};
-    commands->saveAs();
+    m_commands->saveAs();
     QCOMPARE(answers.shown.last().text, QStringLiteral("The document could not be saved."));
-    QCOMPARE(window->windowFilePath(), path);
-    QVERIFY(window->isWindowModified());
-    QVERIFY(!model->isOldFileType(-1));
+    QCOMPARE(m_window->windowFilePath(), path);
+    QVERIFY(m_window->isWindowModified());
+    QVERIFY(!m_model->isOldFileType(-1));
     QVERIFY(orq::QtSingleApplication::instance()->recentFiles().isEmpty());
 }
 
@@ -494,14 +494,14 @@ void TestDocumentCommands::fullDiskKeepsTheSavedDocument()
 {
     QFETCH(bool, saveAs);
     const QString path = savedDocument(QStringLiteral("kept.smx"), 2);
-    QVERIFY(commands->readModel(path));
+    QVERIFY(m_commands->readModel(path));
     const QByteArray before = fileBytes(path);
     Gradient longer;
     for (int i = 0; i < 20; ++i)
         longer.red << QPointF(i / 20.0, 1.0);
     longer.green = longer.blue = longer.red;
-    model->setGradient(longer);
-    window->setWindowModified(true);
+    m_model->setGradient(longer);
+    m_window->setWindowModified(true);
 
     QStringList texts;
     QStringList reasons;
@@ -522,15 +522,15 @@ void TestDocumentCommands::fullDiskKeepsTheSavedDocument()
         FileSizeLimit limit(64);
         QVERIFY(limit.isActive());
         if (saveAs)
-            commands->saveAs();
+            m_commands->saveAs();
         else
-            commands->save();
+            m_commands->save();
     }
     QVERIFY(texts.contains(QStringLiteral("The document could not be saved.")));
     QVERIFY2(reasons.last().contains(QStringLiteral("large"), Qt::CaseInsensitive),
         qPrintable(reasons.last()));
     QCOMPARE(fileBytes(path), before);
-    QVERIFY(window->isWindowModified());
+    QVERIFY(m_window->isWindowModified());
 }
 
 void TestDocumentCommands::shareWritesAnObsoleteCopyOnly()
@@ -548,7 +548,7 @@ void TestDocumentCommands::shareWritesAnObsoleteCopyOnly()
               type = t;
           });
     modify();
-    commands->shareImage();
+    m_commands->shareImage();
     DocumentCommands::setShareHandler(previous);
 
     QCOMPARE(category, QStringLiteral("2"));
@@ -568,14 +568,14 @@ void TestDocumentCommands::shareWritesAnObsoleteCopyOnly()
     QCOMPARE(shared, expected);
 
     // The document keeps its own version, path and modified flag.
-    QCOMPARE(model->fileFormatVersion(), 200);
-    QVERIFY(!model->isOldFileType(-1));
-    QCOMPARE(window->windowFilePath(), DocumentCommands::untitledName());
-    QVERIFY(window->isWindowModified());
+    QCOMPARE(m_model->fileFormatVersion(), 200);
+    QVERIFY(!m_model->isOldFileType(-1));
+    QCOMPARE(m_window->windowFilePath(), DocumentCommands::untitledName());
+    QVERIFY(m_window->isWindowModified());
 
     // Without the gallery Share does nothing.
     shared.clear();
-    commands->shareImage();
+    m_commands->shareImage();
     QVERIFY(shared.isEmpty());
 }
 
@@ -593,7 +593,7 @@ void TestDocumentCommands::newThroughTheGallery()
     QFETCH(int, choice);
     const QString path = savedDocument(QStringLiteral("gallery.smx"), 2);
     const QByteArray bytes = fileBytes(path);
-    const QString before = window->windowFilePath();
+    const QString before = m_window->windowFilePath();
     QString askedCategory;
     DocumentCommands::GalleryChooser previous
         = DocumentCommands::setGalleryChooser([&](QWidget *, const QString &category) {
@@ -605,23 +605,23 @@ void TestDocumentCommands::newThroughTheGallery()
               c.downloadedBytes = choice == 2 ? bytes.left(20) : bytes;
               return c;
           });
-    model->setPosition(somewhere());
+    m_model->setPosition(somewhere());
     Answers answers;
-    commands->initDocument(true);
+    m_commands->initDocument(true);
     DocumentCommands::setGalleryChooser(previous);
 
     QCOMPARE(askedCategory, QStringLiteral("2"));
     const bool read = choice == 1 || choice == 3;
-    QCOMPARE(model->zoruvorType() == julia(), read);
-    QCOMPARE(window->windowFilePath(), choice == 3 ? path : before);
-    QCOMPARE(window->isWindowModified(), !read);
+    QCOMPARE(m_model->zoruvorType() == julia(), read);
+    QCOMPARE(m_window->windowFilePath(), choice == 3 ? path : before);
+    QCOMPARE(m_window->isWindowModified(), !read);
     QCOMPARE(answers.shown.size(), choice == 2 ? 1 : 0);
     QCOMPARE(orq::QtSingleApplication::instance()->recentFiles().size(), choice == 3 ? 1 : 0);
 
     // Without the gallery, New through it is a plain New.
-    commands->initDocument(true);
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
-    QVERIFY(!window->isWindowModified());
+    m_commands->initDocument(true);
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
+    QVERIFY(!m_window->isWindowModified());
 }
 
 int main(int argc, char **argv)

@@ -61,22 +61,23 @@ class TestGalleryAppearance : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<GalleryServer> server;
+    std::unique_ptr<GalleryServer> m_server;
 
 private slots:
     void initTestCase()
     {
         ulk::CredentialStore::setInstance(std::make_unique<ulk::MemoryCredentialStore>());
         QVERIFY(!qApp->styleSheet().isEmpty());
-        server = std::make_unique<GalleryServer>();
-        QVERIFY(server->listen());
-        server->addUser(QStringLiteral("alice"), QStringLiteral("secret"));
-        const int category = server->addCategory(QStringLiteral("Fractals"), 2);
-        server->addAlbum(category, QStringLiteral("Julias"));
-        app()->settings()->setValue(QStringLiteral("gallery/api_url"), server->apiUrl().toString());
+        m_server = std::make_unique<GalleryServer>();
+        QVERIFY(m_server->listen());
+        m_server->addUser(QStringLiteral("alice"), QStringLiteral("secret"));
+        const int category = m_server->addCategory(QStringLiteral("Fractals"), 2);
+        m_server->addAlbum(category, QStringLiteral("Julias"));
+        app()->settings()->setValue(
+            QStringLiteral("gallery/api_url"), m_server->apiUrl().toString());
     }
 
-    void cleanupTestCase() { server.reset(); }
+    void cleanupTestCase() { m_server.reset(); }
 
     void accountsVerifyResultIsDrawnInItsColour_data()
     {

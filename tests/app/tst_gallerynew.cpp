@@ -89,27 +89,28 @@ private slots:
     {
         quietNewWindows();
 
-        server = std::make_unique<GalleryServer>();
-        QVERIFY(server->listen());
-        const int category = server->addCategory(QStringLiteral("Fractals"), 2);
-        const int album = server->addAlbum(category, QStringLiteral("Julias"));
+        m_server = std::make_unique<GalleryServer>();
+        QVERIFY(m_server->listen());
+        const int category = m_server->addCategory(QStringLiteral("Fractals"), 2);
+        const int album = m_server->addAlbum(category, QStringLiteral("Julias"));
         GalleryPicture picture;
         picture.album = album;
         picture.title = QStringLiteral("Dendrite");
         picture.originalType = QStringLiteral("smx");
         picture.picture = jpeg();
         picture.document = juliaDocument();
-        const int id = server->addPicture(picture);
-        const GalleryPicture *stored = server->store().picture(id);
+        const int id = m_server->addPicture(picture);
+        const GalleryPicture *stored = m_server->store().picture(id);
         QVERIFY(stored);
-        documentPath = server->fileUrl(stored->filepath + stored->original).path();
-        app()->settings()->setValue(QStringLiteral("gallery/api_url"), server->apiUrl().toString());
+        m_documentPath = m_server->fileUrl(stored->filepath + stored->original).path();
+        app()->settings()->setValue(
+            QStringLiteral("gallery/api_url"), m_server->apiUrl().toString());
     }
 
     void cleanup()
     {
         closeAllWindows();
-        server.reset();
+        m_server.reset();
     }
 
     void newFromWebGalleryReadsTheDownloadedDocument()
@@ -143,7 +144,7 @@ private slots:
             : kind == 1
             ? ReplyScript::withBody("<html>Oops</html>", "text/html")
             : ReplyScript::withBody(juliaDocument().left(30), "application/octet-stream");
-        server->setScript(QStringLiteral("GET"), script, documentPath);
+        m_server->setScript(QStringLiteral("GET"), script, m_documentPath);
 
         MainWindow *window = openWindow(false);
         QVERIFY(window);
@@ -194,8 +195,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<GalleryServer> server;
-    QString documentPath;
+    std::unique_ptr<GalleryServer> m_server;
+    QString m_documentPath;
 };
 
 int main(int argc, char **argv)

@@ -57,17 +57,17 @@ private slots:
     void damagedStoredValuesAreSafe();
 
 private:
-    std::unique_ptr<OutputTestEnvironment> env;
+    std::unique_ptr<OutputTestEnvironment> m_env;
 };
 
 void TestImageExportDialog::init()
 {
-    env = std::make_unique<OutputTestEnvironment>();
+    m_env = std::make_unique<OutputTestEnvironment>();
 }
 
 void TestImageExportDialog::cleanup()
 {
-    env.reset();
+    m_env.reset();
 }
 
 void TestImageExportDialog::firstUseShowsTheDocumentsValues()
@@ -118,8 +118,8 @@ void TestImageExportDialog::acceptedValuesAreStoredAndOfferedNextTime()
         QCOMPARE(dialog.viewSettings(), expected);
     }
     // At the top level of the store, and read back through the store.
-    env->store->sync();
-    QSettings reread(env->settingsFile, QSettings::IniFormat);
+    m_env->store->sync();
+    QSettings reread(m_env->settingsFile, QSettings::IniFormat);
     QCOMPARE(reread.value(QStringLiteral("export/size")).toSize(), QSize(1000, 500));
     QCOMPARE(
         reread.value(QStringLiteral("export/generator")).value<CalculationSettings>().depth, 3.5);
@@ -142,7 +142,7 @@ void TestImageExportDialog::acceptedValuesAreStoredAndOfferedNextTime()
     QTest::mouseClick(ui->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     QCOMPARE(next.result(), int(QDialog::Rejected));
     QCOMPARE(
-        env->store->value(QStringLiteral("export/generator")).value<CalculationSettings>().depth,
+        m_env->store->value(QStringLiteral("export/generator")).value<CalculationSettings>().depth,
         3.5);
 }
 
@@ -193,9 +193,9 @@ void TestImageExportDialog::choosingRows()
 
 void TestImageExportDialog::damagedStoredValuesAreSafe()
 {
-    env->store->setValue(QStringLiteral("export/size"), QStringLiteral("not a size"));
-    env->store->setValue(QStringLiteral("export/generator"), 17);
-    env->store->setValue(QStringLiteral("export/view"), QStringLiteral("x"));
+    m_env->store->setValue(QStringLiteral("export/size"), QStringLiteral("not a size"));
+    m_env->store->setValue(QStringLiteral("export/generator"), 17);
+    m_env->store->setValue(QStringLiteral("export/view"), QStringLiteral("x"));
     ImageExportDialog dialog(nullptr);
     dialog.init(QSize(640, 480), calculation(2.5, 0.9), view(int(AntiAliasing::High)));
     Ui::ImageExportDialog *ui = dialog.form();

@@ -51,7 +51,7 @@ public:
     };
 
     Answers()
-        : scope([this](QDialog *dialog) { return answer(dialog); },
+        : m_scope([this](QDialog *dialog) { return answer(dialog); },
             [this](const ulk::Dialogs::FileRequest &request) { return file(request); })
     { }
 
@@ -109,7 +109,7 @@ private:
         return a.path;
     }
 
-    ulk::ScopedDialogAnswers scope;
+    ulk::ScopedDialogAnswers m_scope;
 };
 
 // Records the progress dialogs a window shows and can act on them.
@@ -178,46 +178,46 @@ private slots:
 private:
     void makeWindow();
 
-    std::unique_ptr<OutputTestEnvironment> env;
-    std::unique_ptr<QTemporaryDir> dir;
-    QPointer<QWidget> window;
-    QPointer<ZoruvorModel> model;
-    QPointer<ImageOutput> output;
+    std::unique_ptr<OutputTestEnvironment> m_env;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QPointer<QWidget> m_window;
+    QPointer<ZoruvorModel> m_model;
+    QPointer<ImageOutput> m_output;
 };
 
 void TestImageOutput::init()
 {
-    env = std::make_unique<OutputTestEnvironment>();
-    dir = std::make_unique<QTemporaryDir>();
+    m_env = std::make_unique<OutputTestEnvironment>();
+    m_dir = std::make_unique<QTemporaryDir>();
     makeWindow();
 }
 
 void TestImageOutput::makeWindow()
 {
-    window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(400, 300);
-    model = new ZoruvorModel(window);
-    loadNewDocument(*model);
-    output = new ImageOutput(window, model, [] { return testPicture(); });
-    window->show();
+    m_window = new QWidget;
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window->resize(400, 300);
+    m_model = new ZoruvorModel(m_window);
+    loadNewDocument(*m_model);
+    m_output = new ImageOutput(m_window, m_model, [] { return testPicture(); });
+    m_window->show();
 }
 
 void TestImageOutput::cleanup()
 {
-    delete window.data();
-    dir.reset();
-    env.reset();
+    delete m_window.data();
+    m_dir.reset();
+    m_env.reset();
 }
 
 void TestImageOutput::saveDialogDefaults()
 {
     Answers answers;
-    output->saveAsImage();
+    m_output->saveAsImage();
     QCOMPARE(answers.fileRequests.size(), 1);
     const ulk::Dialogs::FileRequest &request = answers.fileRequests.first();
     QCOMPARE(request.mode, ulk::Dialogs::FileRequest::Save);
-    QCOMPARE(request.parent, window.data());
+    QCOMPARE(request.parent, m_window.data());
     QCOMPARE(request.caption, QStringLiteral("Save Image"));
     QCOMPARE(request.directory, QDir(QDir::homePath()).absoluteFilePath(QStringLiteral("zoruvor")));
     // The five rows in order, each only where the platform can write it.
@@ -238,8 +238,9 @@ void TestImageOutput::saveDialogDefaults()
     QCOMPARE(request.filter, filters.join(QStringLiteral(";;")));
     QCOMPARE(answers.selectedFilters.first(), QStringLiteral("PNG Image (*.png)"));
     // Cancelled: nothing remembered.
-    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
-    QVERIFY(!env->settings->contains(QStringLiteral("SavePath"), QStringLiteral("MainSettings")));
+    QVERIFY(
+        !m_env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
+    QVERIFY(!m_env->settings->contains(QStringLiteral("SavePath"), QStringLiteral("MainSettings")));
 }
 
 void TestImageOutput::imageFilesReadBack_data()
@@ -262,9 +263,9 @@ void TestImageOutput::imageFilesReadBack()
         QSKIP("The platform's image writer lacks this format.");
 
     Answers answers;
-    const QString typed = dir->filePath(QStringLiteral("picture"));
+    const QString typed = m_dir->filePath(QStringLiteral("picture"));
     answers.fileAnswers.append({typed, row.filter()});
-    std::unique_ptr<QImageWriter> writer = output->createImageWriter();
+    std::unique_ptr<QImageWriter> writer = m_output->createImageWriter();
     QVERIFY(writer);
     QCOMPARE(writer->fileName(), typed + QLatin1Char('.') + suffix);
     QCOMPARE(writer->format(), format);
@@ -272,12 +273,12 @@ void TestImageOutput::imageFilesReadBack()
         QCOMPARE(writer->quality(), 100);
     if (format == "tiff")
         QCOMPARE(writer->compression(), 1);
-    QCOMPARE(env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
-    QCOMPARE(env->settings->value(QStringLiteral("SavePath")).toString(), dir->path());
+    QCOMPARE(m_env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
+    QCOMPARE(m_env->settings->value(QStringLiteral("SavePath")).toString(), m_dir->path());
 
     // Save as Image with the remembered format preselected the next time.
     answers.fileAnswers.append({typed, QString()});
-    output->saveAsImage();
+    m_output->saveAsImage();
     QCOMPARE(answers.selectedFilters.last(), row.filter());
     QCOMPARE(answers.fileRequests.last().directory, typed.left(typed.size() - 7) + "zoruvor");
     QImageReader reader(typed + QLatin1Char('.') + suffix);
@@ -308,20 +309,20 @@ void TestImageOutput::typedSuffixPicksTheFormat()
     QFETCH(QString, filter);
     QFETCH(QByteArray, format);
     Answers answers;
-    const QString name = dir->filePath(typed);
+    const QString name = m_dir->filePath(typed);
     answers.fileAnswers.append({name, filter});
-    output->saveAsImage();
+    m_output->saveAsImage();
     QImageReader reader(name);
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.size(), testPicture().size());
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {typed});
-    QCOMPARE(env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList {typed});
+    QCOMPARE(m_env->settings->value(QStringLiteral("SaveFormat")).toByteArray(), format);
 }
 
 void TestImageOutput::fullDiskKeepsTheOldImageAndSaysWhy()
 {
-    const QString existing = dir->filePath(QStringLiteral("picture.bmp"));
+    const QString existing = m_dir->filePath(QStringLiteral("picture.bmp"));
     {
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -350,7 +351,7 @@ void TestImageOutput::fullDiskKeepsTheOldImageAndSaysWhy()
         rlimit lowered = previous;
         lowered.rlim_cur = 2048;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-        output->saveAsImage();
+        m_output->saveAsImage();
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, handler);
     }
@@ -361,24 +362,24 @@ void TestImageOutput::fullDiskKeepsTheOldImageAndSaysWhy()
     QFile file(existing);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList {"picture.bmp"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList {"picture.bmp"});
 }
 
 void TestImageOutput::slowSaveShowsProgressAndKeepsTheLoopRunning()
 {
-    output->setSaveProgressDelay(0);
-    ProgressWatcher watcher(window);
+    m_output->setSaveProgressDelay(0);
+    ProgressWatcher watcher(m_window);
     bool loopRan = false;
     QTimer::singleShot(0, this, [&loopRan] { loopRan = true; });
-    const QString name = dir->filePath(QStringLiteral("big.png"));
+    const QString name = m_dir->filePath(QStringLiteral("big.png"));
     QImage big(1500, 1500, QImage::Format_RGB32);
     big.fill(Qt::darkCyan);
     QString error;
     QCOMPARE(
-        output->saveWithProgress(big, {name, "png"}, &error), ImageFileWriter::Result::Written);
+        m_output->saveWithProgress(big, {name, "png"}, &error), ImageFileWriter::Result::Written);
     QVERIFY(loopRan);
     QCOMPARE(QImageReader(name).size(), big.size());
-    QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+    QVERIFY(m_window->findChildren<QProgressDialog *>().isEmpty());
     if (!watcher.seen.isEmpty()) {
         QCOMPARE(watcher.seen.first().title, QStringLiteral("Save Image"));
         QCOMPARE(watcher.seen.first().modality, Qt::WindowModal);
@@ -387,17 +388,17 @@ void TestImageOutput::slowSaveShowsProgressAndKeepsTheLoopRunning()
 
 void TestImageOutput::appendedSuffixAsksBeforeReplacing()
 {
-    const QString existing = dir->filePath(QStringLiteral("picture.png"));
+    const QString existing = m_dir->filePath(QStringLiteral("picture.png"));
     {
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep me");
     }
     Answers answers;
-    const QString typed = dir->filePath(QStringLiteral("picture"));
+    const QString typed = m_dir->filePath(QStringLiteral("picture"));
     // No: the dialog comes back, proposing the name with its suffix; cancel.
     answers.fileAnswers.append({typed, QStringLiteral("PNG Image (*.png)")});
-    output->saveAsImage();
+    m_output->saveAsImage();
     QCOMPARE(answers.messageTexts().size(), 1);
     QVERIFY(answers.messageTexts().first().contains(QStringLiteral("picture.png")));
     QCOMPARE(answers.fileRequests.size(), 2);
@@ -407,18 +408,19 @@ void TestImageOutput::appendedSuffixAsksBeforeReplacing()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("keep me"));
     }
-    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
+    QVERIFY(
+        !m_env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
 
     // Yes replaces it.
     answers.questionAnswer = QMessageBox::Yes;
     answers.fileAnswers.append({typed, QStringLiteral("PNG Image (*.png)")});
-    output->saveAsImage();
+    m_output->saveAsImage();
     QCOMPARE(QImageReader(existing).size(), testPicture().size());
 }
 
 void TestImageOutput::windowGoneDuringTheReplaceQuestion()
 {
-    const QString existing = dir->filePath(QStringLiteral("picture.png"));
+    const QString existing = m_dir->filePath(QStringLiteral("picture.png"));
     {
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -427,48 +429,49 @@ void TestImageOutput::windowGoneDuringTheReplaceQuestion()
     int fileDialogs = 0;
     ulk::ScopedDialogAnswers scope(
         [this](QDialog *) {
-            delete window.data();
+            delete m_window.data();
             return int(QMessageBox::Yes);
         },
         [&](const ulk::Dialogs::FileRequest &request) {
             ++fileDialogs;
             *request.selectedFilter = QStringLiteral("PNG Image (*.png)");
-            return dir->filePath(QStringLiteral("picture"));
+            return m_dir->filePath(QStringLiteral("picture"));
         });
-    QPointer<ImageOutput> guard = output;
-    output->saveAsImage();
-    QVERIFY(!window);
+    QPointer<ImageOutput> guard = m_output;
+    m_output->saveAsImage();
+    QVERIFY(!m_window);
     QVERIFY(!guard);
     QCOMPARE(fileDialogs, 1);
     QFile file(existing);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
-    QVERIFY(!env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
+    QVERIFY(
+        !m_env->settings->contains(QStringLiteral("SaveFormat"), QStringLiteral("MainSettings")));
 }
 
 void TestImageOutput::cancelledOrFailingSaves()
 {
     Answers answers;
     // A folder that does not exist cannot take the file.
-    answers.fileAnswers.append({dir->filePath(QStringLiteral("missing/picture.png")),
+    answers.fileAnswers.append({m_dir->filePath(QStringLiteral("missing/picture.png")),
         QStringLiteral("PNG Image (*.png)")});
-    output->saveAsImage();
+    m_output->saveAsImage();
     QCOMPARE(answers.messageTexts(), QStringList {QStringLiteral("The file could not be saved.")});
     QCOMPARE(answers.shown.last().text, QStringLiteral("The file could not be saved."));
 
     // An empty picture (no view) is not written as a file either.
-    output->setImageSource([] { return QImage(); });
+    m_output->setImageSource([] { return QImage(); });
     answers.fileAnswers.append(
-        {dir->filePath(QStringLiteral("empty.png")), QStringLiteral("PNG Image (*.png)")});
-    output->saveAsImage();
+        {m_dir->filePath(QStringLiteral("empty.png")), QStringLiteral("PNG Image (*.png)")});
+    m_output->saveAsImage();
     QCOMPARE(answers.messageTexts().size(), 2);
-    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("empty.png"))));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("empty.png"))));
 }
 
 void TestImageOutput::emptyFormatListShowsAMessage()
 {
     Answers answers;
-    std::unique_ptr<QImageWriter> writer = output->createImageWriter({});
+    std::unique_ptr<QImageWriter> writer = m_output->createImageWriter({});
     QVERIFY(!writer);
     QVERIFY(answers.fileRequests.isEmpty());
     QCOMPARE(answers.messageTexts().size(), 1);
@@ -477,7 +480,7 @@ void TestImageOutput::emptyFormatListShowsAMessage()
 void TestImageOutput::clipboardHoldsThePicture()
 {
     QApplication::clipboard()->clear();
-    output->copyImage();
+    m_output->copyImage();
     QCOMPARE(QApplication::clipboard()
                  ->image(QClipboard::Clipboard)
                  .convertToFormat(QImage::Format_RGB32),
@@ -487,10 +490,10 @@ void TestImageOutput::clipboardHoldsThePicture()
 void TestImageOutput::exportRendersTheChosenSize()
 {
     Answers answers;
-    ProgressWatcher watcher(window);
-    const QString name = dir->filePath(QStringLiteral("export.png"));
+    ProgressWatcher watcher(m_window);
+    const QString name = m_dir->filePath(QStringLiteral("export.png"));
     answers.fileAnswers.append({name, QStringLiteral("PNG Image (*.png)")});
-    output->exportImage();
+    m_output->exportImage();
     QVERIFY(answers.shown.size() >= 1);
     QCOMPARE(answers.shown.first().className, QStringLiteral("ImageExportDialog"));
     // 320 x 240: four strips of 61 sample rows and one of 7 for the rest.
@@ -504,14 +507,14 @@ void TestImageOutput::exportRendersTheChosenSize()
     // A Mandelbrot set at the default framing: not a blank picture.
     QVERIFY(
         back.pixel(0, 0) != back.pixel(160, 120) || back.pixel(10, 120) != back.pixel(160, 120));
-    QVERIFY(!output->isBusy());
+    QVERIFY(!m_output->isBusy());
 }
 
 void TestImageOutput::cancelledExportWritesNothing()
 {
     Answers answers;
     answers.exportSize = QSize(8192, 4096);
-    ProgressWatcher watcher(window);
+    ProgressWatcher watcher(m_window);
     // As the user does: the dialog's Cancel button.
     watcher.onShown = [](QProgressDialog *progress) {
         QTimer::singleShot(0, progress, [progress] {
@@ -521,13 +524,13 @@ void TestImageOutput::cancelledExportWritesNothing()
         });
     };
     answers.fileAnswers.append(
-        {dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
-    output->exportImage();
+        {m_dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
+    m_output->exportImage();
     QCOMPARE(watcher.seen.size(), 1);
     QVERIFY(answers.fileRequests.isEmpty());
-    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(answers.messageTexts().isEmpty());
-    QVERIFY(window->findChildren<QProgressDialog *>().isEmpty());
+    QVERIFY(m_window->findChildren<QProgressDialog *>().isEmpty());
 }
 
 void TestImageOutput::windowClosedWhileRendering_data()
@@ -542,52 +545,52 @@ void TestImageOutput::windowClosedWhileRendering()
     QFETCH(bool, printing);
     Answers answers;
     answers.exportSize = QSize(8192, 4096);
-    QPrinter *printer = output->sharedPrinter();
+    QPrinter *printer = m_output->sharedPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(dir->filePath(QStringLiteral("never.pdf")));
-    ProgressWatcher watcher(window);
-    QPointer<QWidget> target = window;
+    printer->setOutputFileName(m_dir->filePath(QStringLiteral("never.pdf")));
+    ProgressWatcher watcher(m_window);
+    QPointer<QWidget> target = m_window;
     watcher.onShown
         = [target](QProgressDialog *) { QTimer::singleShot(0, target, &QWidget::close); };
     answers.fileAnswers.append(
-        {dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
-    QPointer<ImageOutput> guard = output;
+        {m_dir->filePath(QStringLiteral("never.png")), QStringLiteral("PNG Image (*.png)")});
+    QPointer<ImageOutput> guard = m_output;
     if (printing)
-        output->print();
+        m_output->print();
     else
-        output->exportImage();
+        m_output->exportImage();
     QCOMPARE(watcher.seen.size(), 1);
     // The deferred delete runs in the nested loop or at latest here.
     QTRY_VERIFY(!target);
     QVERIFY(!guard);
     QVERIFY(answers.fileRequests.isEmpty());
-    QVERIFY(QDir(dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestImageOutput::printerAndPageSetup()
 {
-    QPrinter *printer = output->sharedPrinter();
-    QCOMPARE(output->sharedPrinter(), printer);
+    QPrinter *printer = m_output->sharedPrinter();
+    QCOMPARE(m_output->sharedPrinter(), printer);
     QCOMPARE(printer->resolution(), 300);
     QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Landscape);
     QVERIFY(printer->fullPage());
 
     Answers answers;
-    output->pageSetup();
+    m_output->pageSetup();
     QCOMPARE(answers.shown.size(), 1);
     QCOMPARE(answers.shown.first().className, QStringLiteral("QPageSetupDialog"));
 }
 
 void TestImageOutput::printToPdf()
 {
-    QPrinter *printer = output->sharedPrinter();
-    const QString pdf = dir->filePath(QStringLiteral("page.pdf"));
+    QPrinter *printer = m_output->sharedPrinter();
+    const QString pdf = m_dir->filePath(QStringLiteral("page.pdf"));
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     printer->setPageSize(QPageSize(QPageSize::A4));
     Answers answers;
-    ProgressWatcher watcher(window);
-    output->print();
+    ProgressWatcher watcher(m_window);
+    m_output->print();
     QCOMPARE(answers.shown.first().className, QStringLiteral("QPrintDialog"));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Print Progress"));
@@ -596,31 +599,31 @@ void TestImageOutput::printToPdf()
     const QSize paper = printer->pageLayout().fullRectPixels(300).size();
     QCOMPARE(paper.width(), 3508);
     QVERIFY(qAbs(paper.height() - 2479) <= 1);
-    QCOMPARE(output->lastPrintedSize(), paper);
+    QCOMPARE(m_output->lastPrintedSize(), paper);
     QVERIFY(QFileInfo(pdf).size() > 1000);
     QVERIFY(answers.messageTexts().isEmpty());
 }
 
 void TestImageOutput::printFailures()
 {
-    QPrinter *printer = output->sharedPrinter();
+    QPrinter *printer = m_output->sharedPrinter();
     printer->setOutputFormat(QPrinter::PdfFormat);
     Answers answers;
 
     // A page far larger than any image that can be allocated.
     printer->setPageSize(QPageSize(QSizeF(5000, 5000), QPageSize::Millimeter));
-    printer->setOutputFileName(dir->filePath(QStringLiteral("huge.pdf")));
-    output->print();
+    printer->setOutputFileName(m_dir->filePath(QStringLiteral("huge.pdf")));
+    m_output->print();
     QCOMPARE(answers.messageTexts(),
         QStringList {QStringLiteral("Not enough memory to perform operation.")});
 
     // A painter that cannot start on the printer is reported.
     printer->setPageSize(QPageSize(QSizeF(20, 20), QPageSize::Millimeter));
-    printer->setOutputFileName(dir->filePath(QStringLiteral("missing/page.pdf")));
-    output->print();
+    printer->setOutputFileName(m_dir->filePath(QStringLiteral("missing/page.pdf")));
+    m_output->print();
     QCOMPARE(answers.messageTexts().size(), 2);
     QCOMPARE(answers.messageTexts().last(), QStringLiteral("The page could not be printed."));
-    QVERIFY(!output->lastPrintedSize().isValid());
+    QVERIFY(!m_output->lastPrintedSize().isValid());
 }
 
 QTEST_MAIN(TestImageOutput)

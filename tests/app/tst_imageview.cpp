@@ -187,19 +187,19 @@ private slots:
     void containerOwnsOneView();
 
 private:
-    std::unique_ptr<TaskManager> taskManager;
+    std::unique_ptr<TaskManager> m_taskManager;
 };
 
 void TestImageView::initTestCase()
 {
-    taskManager.reset(new TaskManager(2));
-    ZoruvorServices::setTaskManager(taskManager.get());
+    m_taskManager.reset(new TaskManager(2));
+    ZoruvorServices::setTaskManager(m_taskManager.get());
 }
 
 void TestImageView::cleanupTestCase()
 {
     ZoruvorServices::setTaskManager(nullptr);
-    taskManager.reset();
+    m_taskManager.reset();
 }
 
 void TestImageView::wheel_data()

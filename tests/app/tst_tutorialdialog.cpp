@@ -19,9 +19,9 @@ class TestTutorialDialog : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<QSettings> store;
-    std::unique_ptr<ZoruvorSettings> settings;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<ZoruvorSettings> m_settings;
 
     QPushButton *button(TutorialDialog &dialog, const char *name)
     {
@@ -31,23 +31,23 @@ private:
     {
         return dialog.findChild<QCheckBox *>(QStringLiteral("checkStartup"));
     }
-    QVariant stored() const { return settings->value(QStringLiteral("ShowTutorial")); }
+    QVariant stored() const { return m_settings->value(QStringLiteral("ShowTutorial")); }
 
 private slots:
     void init()
     {
-        store = std::make_unique<QSettings>(
-            dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        store->clear();
-        settings = std::make_unique<ZoruvorSettings>(store.get());
-        ZoruvorServices::setSettings(settings.get());
+        m_store = std::make_unique<QSettings>(
+            m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        m_store->clear();
+        m_settings = std::make_unique<ZoruvorSettings>(m_store.get());
+        ZoruvorServices::setSettings(m_settings.get());
     }
 
     void cleanup()
     {
         ZoruvorServices::setSettings(nullptr);
-        settings.reset();
-        store.reset();
+        m_settings.reset();
+        m_store.reset();
     }
 
     void form()
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QVariant, showTutorial);
         QFETCH(bool, checked);
         if (showTutorial.isValid())
-            settings->setValue(QStringLiteral("ShowTutorial"), showTutorial);
+            m_settings->setValue(QStringLiteral("ShowTutorial"), showTutorial);
         TutorialDialog dialog(nullptr);
         QCOMPARE(box(dialog)->isChecked(), checked);
     }

@@ -39,7 +39,7 @@ class Answers
 {
 public:
     Answers()
-        : scope(
+        : m_scope(
             [this](QDialog *dialog) {
                 auto *box = qobject_cast<QMessageBox *>(dialog);
                 shown.append(
@@ -74,7 +74,7 @@ public:
     int fileDialogs = 0;
 
 private:
-    ulk::ScopedDialogAnswers scope;
+    ulk::ScopedDialogAnswers m_scope;
 };
 
 // The picture once the view has stopped changing it.
@@ -116,13 +116,13 @@ private slots:
     void init()
     {
         quietNewWindows();
-        dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup()
     {
         closeAllWindows();
-        dir.reset();
+        m_dir.reset();
     }
 
     void savedDocumentReopensWithTheSamePicture()
@@ -133,7 +133,7 @@ private slots:
         const QImage before = settledPicture(window);
         const Position position = window->model()->position();
         Answers answers;
-        const QString path = dir->filePath(QStringLiteral("round.smx"));
+        const QString path = m_dir->filePath(QStringLiteral("round.smx"));
         answers.files.append({path, QString::fromLatin1(DocumentCommands::CurrentFormatFilter)});
         window->dispatchAction(CommandIds::Save, nullptr);
         QCOMPARE(window->windowFilePath(), path);
@@ -155,7 +155,7 @@ private slots:
 
     void announcedDocumentReachesEveryWindow()
     {
-        const QString path = dir->filePath(QStringLiteral("announced.smx"));
+        const QString path = m_dir->filePath(QStringLiteral("announced.smx"));
         MainWindow *first = openWindow();
         QVERIFY(first);
         {
@@ -193,13 +193,13 @@ private slots:
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), picture);
 
         Answers answers;
-        const QString png = dir->filePath(QStringLiteral("view"));
+        const QString png = m_dir->filePath(QStringLiteral("view"));
         answers.files.append({png, QStringLiteral("PNG Image (*.png)")});
         window->dispatchAction(CommandIds::SaveAsImage, nullptr);
         QCOMPARE(
             QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32), picture);
 
-        const QString exported = dir->filePath(QStringLiteral("export.png"));
+        const QString exported = m_dir->filePath(QStringLiteral("export.png"));
         answers.files.append({exported, QStringLiteral("PNG Image (*.png)")});
         window->dispatchAction(CommandIds::ExportAsImage, nullptr);
         QCOMPARE(QImage(exported).size(), QSize(320, 240));
@@ -208,11 +208,11 @@ private slots:
         QCOMPARE(printer->resolution(), 300);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setOutputFileName(dir->filePath(QStringLiteral("page.pdf")));
+        printer->setOutputFileName(m_dir->filePath(QStringLiteral("page.pdf")));
         window->dispatchAction(CommandIds::Print, nullptr);
         QCOMPARE(window->imageOutput()->lastPrintedSize(),
             printer->pageLayout().fullRectPixels(300).size());
-        QVERIFY(QFileInfo(dir->filePath(QStringLiteral("page.pdf"))).size() > 0);
+        QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("page.pdf"))).size() > 0);
         QVERIFY(answers.shown.size() >= 2);
         QVERIFY(!answers.shown.contains(QStringLiteral("The file could not be saved.")));
     }
@@ -245,7 +245,7 @@ private slots:
         QPointer<MainWindow> guard(window);
         Answers answers;
         answers.exportSize = QSize(8192, 4096);
-        answers.files.append({dir->filePath(QStringLiteral("never.png")), QString()});
+        answers.files.append({m_dir->filePath(QStringLiteral("never.png")), QString()});
         // Closed from the nested loop, as a quit from elsewhere would.
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
@@ -257,11 +257,11 @@ private slots:
         poll.stop();
         QTRY_VERIFY(!guard);
         QCOMPARE(answers.fileDialogs, 0);
-        QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("never.png"))));
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("never.png"))));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 int main(int argc, char **argv)

@@ -93,22 +93,22 @@ class TestZoruvorMenuBar : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ZoruvorMenuBar> bar;
+    std::unique_ptr<ZoruvorMenuBar> m_bar;
 
 private slots:
     void init()
     {
-        bar = std::make_unique<ZoruvorMenuBar>(nullptr);
-        ulk::MenuBar::registerSharedInstance(bar.get());
-        bar->registerActions();
-        bar->populateMenus();
+        m_bar = std::make_unique<ZoruvorMenuBar>(nullptr);
+        ulk::MenuBar::registerSharedInstance(m_bar.get());
+        m_bar->registerActions();
+        m_bar->populateMenus();
         app()->deliveries.clear();
     }
 
     void cleanup()
     {
         qDeleteAll(app()->mainWindows());
-        bar.reset();
+        m_bar.reset();
         QVERIFY(!ulk::MenuBar::sharedMenuBar());
         QVERIFY(!CocoaFullScreen::delegate());
     }
@@ -169,19 +169,19 @@ private slots:
         QFETCH(QKeySequence, shortcut);
         QFETCH(bool, checkable);
         QFETCH(QString, menu);
-        QAction *action = bar->action(id);
+        QAction *action = m_bar->action(id);
         QVERIFY(action);
-        QCOMPARE(action->parent(), bar.get());
+        QCOMPARE(action->parent(), m_bar.get());
         QCOMPARE(action->text(), text);
         QCOMPARE(action->shortcut(), shortcut);
         QCOMPARE(action->isCheckable(), checkable);
-        QCOMPARE(menuOf(bar.get(), action), menu);
+        QCOMPARE(menuOf(m_bar.get(), action), menu);
     }
 
     void everyCommandIsRegisteredOnce()
     {
         QList<int> ids;
-        for (int id : bar->actionIds()) {
+        for (int id : m_bar->actionIds()) {
             if (id >= FirstCommandId)
                 ids << id;
         }
@@ -193,40 +193,40 @@ private slots:
     void menus()
     {
         QStringList titles;
-        for (QMenu *menu : bar->topLevelMenus())
+        for (QMenu *menu : m_bar->topLevelMenus())
             titles << menu->title();
         QCOMPARE(titles, (QStringList {"File", "Edit", "Presets", "View", "Window", "Help"}));
-        QCOMPARE(bar->menu(FileMenu)->title(), QString("File"));
-        QCOMPARE(bar->menu(EditMenu)->title(), QString("Edit"));
-        QCOMPARE(bar->menu(ViewMenu)->title(), QString("View"));
-        QCOMPARE(bar->menu(HelpMenu)->title(), QString("Help"));
-        QCOMPARE(bar->menu(PresetsMenu)->title(), QString("Presets"));
+        QCOMPARE(m_bar->menu(FileMenu)->title(), QString("File"));
+        QCOMPARE(m_bar->menu(EditMenu)->title(), QString("Edit"));
+        QCOMPARE(m_bar->menu(ViewMenu)->title(), QString("View"));
+        QCOMPARE(m_bar->menu(HelpMenu)->title(), QString("Help"));
+        QCOMPARE(m_bar->menu(PresetsMenu)->title(), QString("Presets"));
 
-        QCOMPARE(entries(bar->menu(FileMenu)),
+        QCOMPARE(entries(m_bar->menu(FileMenu)),
             (QStringList {"New...", "New from Web Gallery...", "Open...", ">Recent Documents", "|",
                 "Save...", "Save As...", "Revert to Saved", "|", "Save as Image...",
                 "Share Image...", "Export as Image...", "|", "Page Setup...", "Print...", "|",
                 "Quit"}));
         // The Linux habits: Ctrl+Q quits from the File menu, F11 is full screen.
-        QCOMPARE(bar->action(ulk::MenuBar::Quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QVERIFY(!entries(bar->menu(ulk::MenuBar::WindowMenu)).contains(QStringLiteral("Quit")));
-        QCOMPARE(bar->action(ToggleFullScreen)->shortcut(), QKeySequence(Qt::Key_F11));
-        QCOMPARE(entries(bar->menu(EditMenu)),
+        QCOMPARE(m_bar->action(ulk::MenuBar::Quit)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QVERIFY(!entries(m_bar->menu(ulk::MenuBar::WindowMenu)).contains(QStringLiteral("Quit")));
+        QCOMPARE(m_bar->action(ToggleFullScreen)->shortcut(), QKeySequence(Qt::Key_F11));
+        QCOMPARE(entries(m_bar->menu(EditMenu)),
             (QStringList {"Undo", "Redo", "|", "Reset Position", "|", "Copy Image to Clipboard",
-                "|", "Zoruvor Type...", bar->action(ulk::MenuBar::Preferences)->text()}));
-        QCOMPARE(entries(bar->menu(PresetsMenu)),
+                "|", "Zoruvor Type...", m_bar->action(ulk::MenuBar::Preferences)->text()}));
+        QCOMPARE(entries(m_bar->menu(PresetsMenu)),
             (QStringList {"Load Bookmark...", "Create Bookmark...", "|", "Load Color Preset...",
                 "Save Color Preset..."}));
-        QCOMPARE(entries(bar->menu(ViewMenu)),
+        QCOMPARE(entries(m_bar->menu(ViewMenu)),
             (QStringList {"Properties", "Julia Preview", "|", "Enter Full Screen"}));
-        const QStringList help = entries(bar->menu(HelpMenu));
-        QCOMPARE(help.first(), bar->action(ulk::MenuBar::Help)->text());
+        const QStringList help = entries(m_bar->menu(HelpMenu));
+        QCOMPARE(help.first(), m_bar->action(ulk::MenuBar::Help)->text());
         QCOMPARE(help.mid(1, 5),
             (QStringList {
                 "Quick Start Tutorial...", "|", "Examples...", "Visit Web Gallery...", "|"}));
-        QCOMPARE(help.last(), bar->action(ulk::MenuBar::About)->text());
+        QCOMPARE(help.last(), m_bar->action(ulk::MenuBar::About)->text());
         QVERIFY(!help.contains(QStringLiteral("|") + QStringLiteral("|")));
-        QVERIFY(bar->recentDocumentsMenu());
+        QVERIFY(m_bar->recentDocumentsMenu());
     }
 
     void everyWindowShowsTheSharedMenus()
@@ -236,14 +236,14 @@ private slots:
         for (orq::QtMainWindow *window : {first, second}) {
             auto *menuBar = qobject_cast<QMenuBar *>(window->menuWidget());
             QVERIFY(menuBar);
-            QCOMPARE(menuBar->actions().size(), bar->topLevelMenus().size());
-            QCOMPARE(menuBar->actions().first()->menu(), bar->menu(FileMenu));
+            QCOMPARE(menuBar->actions().size(), m_bar->topLevelMenus().size());
+            QCOMPARE(menuBar->actions().first()->menu(), m_bar->menu(FileMenu));
         }
     }
 
     void triggeredCommandReachesTheApplication()
     {
-        QAction *action = bar->action(ExportAsImage);
+        QAction *action = m_bar->action(ExportAsImage);
         action->trigger();
         QCOMPARE(app()->deliveries.size(), 1);
         QCOMPARE(app()->deliveries.first().id, int(ExportAsImage));
@@ -277,36 +277,36 @@ private slots:
         QList<int> order;
         for (int i = 0; i < answers.size(); ++i) {
             const bool answer = answers.at(i);
-            connect(bar.get(), &ZoruvorMenuBar::notifyToggleFullScreen, this,
+            connect(m_bar.get(), &ZoruvorMenuBar::notifyToggleFullScreen, this,
                 [&order, i, answer](bool &isToggled) {
                     order << i;
                     isToggled = answer;
                 });
         }
-        QSignalSpy changed(bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
-        bar->action(ToggleFullScreen)->trigger();
+        QSignalSpy changed(m_bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
+        m_bar->action(ToggleFullScreen)->trigger();
         QCOMPARE(order.size(), answers.size());
         for (int i = 0; i < order.size(); ++i)
             QCOMPARE(order.at(i), i);
-        QCOMPARE(bar->isFullScreen(), toggled);
-        QCOMPARE(bar->action(ToggleFullScreen)->text(),
+        QCOMPARE(m_bar->isFullScreen(), toggled);
+        QCOMPARE(m_bar->action(ToggleFullScreen)->text(),
             toggled ? QString("Leave Full Screen") : QString("Enter Full Screen"));
         QCOMPARE(changed.count(), toggled ? 1 : 0);
         if (toggled)
             QCOMPARE(changed.first().first().toBool(), true);
         // The command also reaches the active window's dispatcher.
         QCOMPARE(app()->deliveries.size(), 1);
-        disconnect(bar.get(), &ZoruvorMenuBar::notifyToggleFullScreen, this, nullptr);
+        disconnect(m_bar.get(), &ZoruvorMenuBar::notifyToggleFullScreen, this, nullptr);
     }
 
     void setFullScreenAlwaysAnnounces()
     {
-        QSignalSpy changed(bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
-        bar->setFullScreen(false);
-        bar->setFullScreen(false);
+        QSignalSpy changed(m_bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
+        m_bar->setFullScreen(false);
+        m_bar->setFullScreen(false);
         QCOMPARE(changed.count(), 2);
-        bar->setFullScreen(true);
-        QCOMPARE(bar->action(ToggleFullScreen)->text(), QString("Leave Full Screen"));
+        m_bar->setFullScreen(true);
+        QCOMPARE(m_bar->action(ToggleFullScreen)->text(), QString("Leave Full Screen"));
     }
 
     void windowStateIsReportedQueued()
@@ -316,31 +316,31 @@ private slots:
         CocoaFullScreen::setupWindow(window); // once per window is enough
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QSignalSpy changed(bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
+        QSignalSpy changed(m_bar.get(), &ZoruvorMenuBar::notifyFullScreenHasChanged);
         CocoaFullScreen::toggleFullScreen(window);
         QVERIFY(window->windowState() & Qt::WindowFullScreen);
         QCOMPARE(changed.count(), 0); // not while the toggle runs
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.first().first().toBool(), true);
-        QVERIFY(bar->isFullScreen());
+        QVERIFY(m_bar->isFullScreen());
         CocoaFullScreen::toggleFullScreen(window);
         QTRY_COMPARE(changed.count(), 2);
-        QVERIFY(!bar->isFullScreen());
+        QVERIFY(!m_bar->isFullScreen());
     }
 
     void setCheckedFollowsTheDocks()
     {
-        bar->setChecked(ShowProperties, true);
-        QVERIFY(bar->action(ShowProperties)->isChecked());
-        bar->setChecked(ShowProperties, false);
-        QVERIFY(!bar->action(ShowProperties)->isChecked());
-        bar->setChecked(4711, true); // no such action: nothing happens
-        QVERIFY(!bar->action(4711));
+        m_bar->setChecked(ShowProperties, true);
+        QVERIFY(m_bar->action(ShowProperties)->isChecked());
+        m_bar->setChecked(ShowProperties, false);
+        QVERIFY(!m_bar->action(ShowProperties)->isChecked());
+        m_bar->setChecked(4711, true); // no such action: nothing happens
+        QVERIFY(!m_bar->action(4711));
     }
 
     void quitWithoutWindowsQuitsAtOnce()
     {
-        QTimer::singleShot(0, bar.get(), [this]() { bar->quitApplication(); });
+        QTimer::singleShot(0, m_bar.get(), [this]() { m_bar->quitApplication(); });
         QTimer::singleShot(5000, qApp, []() { QCoreApplication::exit(7); });
         QCOMPARE(QApplication::exec(), 0);
     }
@@ -360,7 +360,7 @@ private slots:
         plain->show();
         QPointer<orq::QtMainWindow> other = refuse ? new RefusingWindow : new orq::QtMainWindow;
         other->show();
-        QTimer::singleShot(0, bar.get(), [this]() { bar->quitApplication(); });
+        QTimer::singleShot(0, m_bar.get(), [this]() { m_bar->quitApplication(); });
         // A program that keeps running is ended by this timer with 7.
         QTimer::singleShot(500, qApp, []() { QCoreApplication::exit(7); });
         QCOMPARE(QApplication::exec(), refuse ? 7 : 0);

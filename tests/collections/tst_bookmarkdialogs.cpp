@@ -116,58 +116,58 @@ private slots:
     void renameDialog();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<QSettings> store;
-    std::unique_ptr<ZoruvorSettings> settings;
-    std::unique_ptr<TaskManager> manager;
-    std::unique_ptr<ZoruvorModel> model;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QSettings> m_store;
+    std::unique_ptr<ZoruvorSettings> m_settings;
+    std::unique_ptr<TaskManager> m_manager;
+    std::unique_ptr<ZoruvorModel> m_model;
     // Holds both workers while a test counts the units it queued; it
     // outlives the queue, so that no worker touches it once it is gone.
-    std::unique_ptr<GateTask> gate;
-    int gateHeld = 0;
-    QMap<QString, Bookmark> &bookmarks() { return settings->bookmarks; }
+    std::unique_ptr<GateTask> m_gate;
+    int m_gateHeld = 0;
+    QMap<QString, Bookmark> &bookmarks() { return m_settings->bookmarks; }
 };
 
 void TestBookmarkDialogs::init()
 {
     registerDataStructures();
-    folder = std::make_unique<QTemporaryDir>();
-    store = std::make_unique<QSettings>(folder->filePath("settings.ini"), QSettings::IniFormat);
-    settings = std::make_unique<ZoruvorSettings>(store.get());
-    manager = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setSettings(settings.get());
-    ZoruvorServices::setTaskManager(manager.get());
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<QSettings>(m_folder->filePath("settings.ini"), QSettings::IniFormat);
+    m_settings = std::make_unique<ZoruvorSettings>(m_store.get());
+    m_manager = std::make_unique<TaskManager>(2);
+    ZoruvorServices::setSettings(m_settings.get());
+    ZoruvorServices::setTaskManager(m_manager.get());
     bookmarks().clear();
     bookmarks().insert("Seahorse", bookmark(-0.745, 0.11, 2.0, 30.0));
     bookmarks().insert("Julia", bookmark(0.0, 0.0, -0.2, 0.0, ZoruvorType::Julia));
     bookmarks().insert("alpha", bookmark(-0.5, 0.0, -0.45));
 
-    model = std::make_unique<ZoruvorModel>();
-    loadNewDocument(*model);
-    model->setNavigationEnabled(true);
+    m_model = std::make_unique<ZoruvorModel>();
+    loadNewDocument(*m_model);
+    m_model->setNavigationEnabled(true);
 }
 
 void TestBookmarkDialogs::cleanup()
 {
-    model.reset();
-    if (gate)
-        gate->open.release(gateHeld);
+    m_model.reset();
+    if (m_gate)
+        m_gate->open.release(m_gateHeld);
     ZoruvorServices::setTaskManager(nullptr);
-    manager.reset();
-    gate.reset();
-    gateHeld = 0;
+    m_manager.reset();
+    m_gate.reset();
+    m_gateHeld = 0;
     ZoruvorServices::setSettings(nullptr);
-    settings.reset();
-    store.reset();
-    folder.reset();
+    m_settings.reset();
+    m_store.reset();
+    m_folder.reset();
 }
 
 void TestBookmarkDialogs::openDialogFollowsSelection()
 {
-    const ZoruvorType typeBefore = model->zoruvorType();
-    const Position positionBefore = model->position();
+    const ZoruvorType typeBefore = m_model->zoruvorType();
+    const Position positionBefore = m_model->position();
     BookmarkOpenDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QString("Load Bookmark"));
@@ -185,43 +185,43 @@ void TestBookmarkDialogs::openDialogFollowsSelection()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(model->position(), positionBefore);
+    QCOMPARE(m_model->position(), positionBefore);
 
     clickItem(list, "Seahorse");
     QCOMPARE(list->selectedName(), QString("Seahorse"));
     QVERIFY(okButton(&dialog)->isEnabled());
-    QSignalSpy steps(model.get(), &ZoruvorModel::navigationChanged);
+    QSignalSpy steps(m_model.get(), &ZoruvorModel::navigationChanged);
     QTest::mouseClick(okButton(&dialog), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(model->zoruvorType(), bookmarks().value("Seahorse").zoruvorType);
-    QCOMPARE(model->position(), bookmarks().value("Seahorse").position);
+    QCOMPARE(m_model->zoruvorType(), bookmarks().value("Seahorse").zoruvorType);
+    QCOMPARE(m_model->position(), bookmarks().value("Seahorse").position);
     // One history step: Back returns to the document as it was.
-    QCOMPARE(model->backwardList().size(), 1);
-    model->navigateBackward();
-    QCOMPARE(model->zoruvorType(), typeBefore);
-    QCOMPARE(model->position(), positionBefore);
+    QCOMPARE(m_model->backwardList().size(), 1);
+    m_model->navigateBackward();
+    QCOMPARE(m_model->zoruvorType(), typeBefore);
+    QCOMPARE(m_model->position(), positionBefore);
     QCOMPARE(bookmarks().size(), 3);
 }
 
 void TestBookmarkDialogs::openDialogDoubleClickAppliesAtOnce()
 {
     BookmarkOpenDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     BookmarkListView *list = listOf(&dialog);
     doubleClickItem(list, "Julia");
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(model->zoruvorType(), bookmarks().value("Julia").zoruvorType);
-    QCOMPARE(model->position(), bookmarks().value("Julia").position);
+    QCOMPARE(m_model->zoruvorType(), bookmarks().value("Julia").zoruvorType);
+    QCOMPARE(m_model->position(), bookmarks().value("Julia").position);
 }
 
 void TestBookmarkDialogs::openDialogDeleteResetsSelection()
 {
     BookmarkOpenDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     BookmarkListView *list = listOf(&dialog);
@@ -243,14 +243,14 @@ void TestBookmarkDialogs::openDialogDestroyedWhileDrawing()
         bookmarks().insert(QString("deep %1").arg(i, 2), bookmark(-0.743644, 0.131826, 8.0 + i));
     auto dialog = std::make_unique<BookmarkOpenDialog>();
     // Both workers held: a quick thumbnail cannot finish before the count.
-    gate = std::make_unique<GateTask>();
-    manager->addTasks(gate.get(), 2);
-    gate->entered.acquire(2);
-    gateHeld = 2;
-    dialog->setModel(model.get());
+    m_gate = std::make_unique<GateTask>();
+    m_manager->addTasks(m_gate.get(), 2);
+    m_gate->entered.acquire(2);
+    m_gateHeld = 2;
+    dialog->setModel(m_model.get());
     QCOMPARE(listOf(dialog.get())->bookmarkModel()->outstandingUnits(), 19);
-    gate->open.release(gateHeld);
-    gateHeld = 0;
+    m_gate->open.release(m_gateHeld);
+    m_gateHeld = 0;
     // Blocks until the running units end; none is left in the queue.
     dialog.reset();
     QCoreApplication::processEvents();
@@ -271,11 +271,11 @@ void TestBookmarkDialogs::runThroughTheSeam()
             dialog->accept();
             return dialog->result();
         });
-        QCOMPARE(BookmarkOpenDialog::run(window.get(), model.get()), int(QDialog::Accepted));
-        QCOMPARE(model->position(), bookmarks().value("alpha").position);
+        QCOMPARE(BookmarkOpenDialog::run(window.get(), m_model.get()), int(QDialog::Accepted));
+        QCOMPARE(m_model->position(), bookmarks().value("alpha").position);
         // Selecting "alpha" puts its name into the field; overwriting it is
         // refused, so the dialog stays open and ends as rejected.
-        QCOMPARE(BookmarkSaveDialog::run(window.get(), model.get()), int(QDialog::Rejected));
+        QCOMPARE(BookmarkSaveDialog::run(window.get(), m_model.get()), int(QDialog::Rejected));
     }
     QCOMPARE(ran, QStringList({"BookmarkOpenDialog", "BookmarkSaveDialog", "QMessageBox"}));
     QCOMPARE(bookmarks().size(), 3);
@@ -285,7 +285,7 @@ void TestBookmarkDialogs::runThroughTheSeam()
         window.reset();
         return QDialog::Rejected;
     });
-    QCOMPARE(BookmarkSaveDialog::run(window.get(), model.get()), int(QDialog::Rejected));
+    QCOMPARE(BookmarkSaveDialog::run(window.get(), m_model.get()), int(QDialog::Rejected));
     QVERIFY(!window);
     QCOMPARE(bookmarks().size(), 3);
 }
@@ -308,7 +308,7 @@ void TestBookmarkDialogs::saveDialogStoresUntitled()
         bookmarks().insert("untitled", old);
     const int before = bookmarks().size();
     BookmarkSaveDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QString("Create Bookmark"));
@@ -334,14 +334,14 @@ void TestBookmarkDialogs::saveDialogStoresUntitled()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(bookmarks().size(), exists ? before : before + 1);
-    QCOMPARE(bookmarks().value("untitled").zoruvorType, model->zoruvorType());
-    QCOMPARE(bookmarks().value("untitled").position, model->position());
+    QCOMPARE(bookmarks().value("untitled").zoruvorType, m_model->zoruvorType());
+    QCOMPARE(bookmarks().value("untitled").position, m_model->position());
 }
 
 void TestBookmarkDialogs::saveDialogNameField()
 {
     BookmarkSaveDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     BookmarkListView *list = listOf(&dialog);
@@ -372,7 +372,7 @@ void TestBookmarkDialogs::saveDialogNameField()
     QCOMPARE(answers.asked, QStringList("Create Bookmark|" + QString(Overwrite).arg("alpha")));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(bookmarks().size(), 3);
-    QCOMPARE(bookmarks().value("alpha").position, model->position());
+    QCOMPARE(bookmarks().value("alpha").position, m_model->position());
 }
 
 void TestBookmarkDialogs::saveDialogNameRules_data()
@@ -390,7 +390,7 @@ void TestBookmarkDialogs::saveDialogNameRules()
     QFETCH(QString, name);
     QFETCH(bool, asks);
     BookmarkSaveDialog dialog;
-    dialog.setModel(model.get());
+    dialog.setModel(m_model.get());
     auto *edit = dialog.findChild<QLineEdit *>("editName");
     edit->selectAll();
     QTest::keyClicks(edit, name);
@@ -400,7 +400,7 @@ void TestBookmarkDialogs::saveDialogNameRules()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(bookmarks().size(), asks ? 3 : 4);
     QVERIFY(bookmarks().contains(name));
-    QCOMPARE(bookmarks().value(name).position, model->position());
+    QCOMPARE(bookmarks().value(name).position, m_model->position());
 }
 
 void TestBookmarkDialogs::renameDialog_data()

@@ -151,40 +151,40 @@ private:
     void release(GateTask *gate);
 
     // One worker, so that a gate holds the whole queue.
-    std::unique_ptr<TaskManager> manager;
-    std::vector<std::pair<std::unique_ptr<GateTask>, bool>> gates;
-    QMap<QString, Bookmark> map;
+    std::unique_ptr<TaskManager> m_manager;
+    std::vector<std::pair<std::unique_ptr<GateTask>, bool>> m_gates;
+    QMap<QString, Bookmark> m_map;
 };
 
 void TestBookmarkModel::init()
 {
-    manager = std::make_unique<TaskManager>(1);
-    ZoruvorServices::setTaskManager(manager.get());
-    map.clear();
+    m_manager = std::make_unique<TaskManager>(1);
+    ZoruvorServices::setTaskManager(m_manager.get());
+    m_map.clear();
 }
 
 void TestBookmarkModel::cleanup()
 {
     // Open what a failed test left closed, so that the queue can stop.
-    for (auto &gate : gates)
+    for (auto &gate : m_gates)
         release(gate.first.get());
     ZoruvorServices::setTaskManager(nullptr);
-    manager.reset();
-    gates.clear();
+    m_manager.reset();
+    m_gates.clear();
 }
 
 GateTask *TestBookmarkModel::holdQueue()
 {
-    gates.emplace_back(std::make_unique<GateTask>(), false);
-    GateTask *gate = gates.back().first.get();
-    manager->addTasks(gate, 1);
+    m_gates.emplace_back(std::make_unique<GateTask>(), false);
+    GateTask *gate = m_gates.back().first.get();
+    m_manager->addTasks(gate, 1);
     gate->entered.acquire();
     return gate;
 }
 
 void TestBookmarkModel::release(GateTask *gate)
 {
-    for (auto &entry : gates) {
+    for (auto &entry : m_gates) {
         if (entry.first.get() == gate && !entry.second) {
             entry.second = true;
             gate->open.release();
@@ -196,11 +196,11 @@ void TestBookmarkModel::rowsInLocaleAwareOrder()
 {
     const QStringList keys = {"b", "A", "a", "Zeta", " a", "a ", "\xc3\xa4pfel", "10", "2"};
     for (const QString &key : keys)
-        map.insert(QString::fromUtf8(key.toUtf8()), bookmark(0, 0, 0));
+        m_map.insert(QString::fromUtf8(key.toUtf8()), bookmark(0, 0, 0));
     ZoruvorBookmarkModel model;
-    model.setMap(&map);
+    model.setMap(&m_map);
 
-    QStringList expected = map.keys();
+    QStringList expected = m_map.keys();
     std::sort(expected.begin(), expected.end(),
         [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     QCOMPARE(model.rowCount(), keys.size());
@@ -220,22 +220,22 @@ void TestBookmarkModel::rowsInLocaleAwareOrder()
 void TestBookmarkModel::emptyCollectionQueuesNothing()
 {
     ZoruvorBookmarkModel model;
-    model.setMap(&map);
+    model.setMap(&m_map);
     model.setColorSettings(testGradient(), Inside, testMapping());
     model.continueGeneration();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.outstandingUnits(), 0);
-    QCOMPARE(manager->cancelTasks(&model), 0);
+    QCOMPARE(m_manager->cancelTasks(&model), 0);
 }
 
 void TestBookmarkModel::thumbnailsArriveQueuedAndMatchDirectRender()
 {
-    map.insert("one", bookmark(-0.5, 0.0, -0.45));
-    map.insert("two", bookmark(-0.745, 0.11, 2.0, 30.0));
-    map.insert("three", bookmark(0.0, 0.0, 0.0, 0.0, 3));
+    m_map.insert("one", bookmark(-0.5, 0.0, -0.45));
+    m_map.insert("two", bookmark(-0.745, 0.11, 2.0, 30.0));
+    m_map.insert("three", bookmark(0.0, 0.0, 0.0, 0.0, 3));
     ZoruvorBookmarkModel model;
     Announcements announced(&model);
-    model.setMap(&map);
+    model.setMap(&m_map);
     model.setColorSettings(testGradient(), Inside, testMapping());
 
     GateTask *gate = holdQueue();
@@ -249,10 +249,10 @@ void TestBookmarkModel::thumbnailsArriveQueuedAndMatchDirectRender()
     QTRY_COMPARE(model.outstandingUnits(), 0);
     std::sort(announced.rows.begin(), announced.rows.end());
     QCOMPARE(announced.rows, QList<int>({0, 1, 2}));
-    for (const QString &name : map.keys()) {
+    for (const QString &name : m_map.keys()) {
         const QImage thumbnail = model.thumbnail(name);
         QCOMPARE(thumbnail.size(), QSize(128, 128));
-        QCOMPARE(thumbnail, directRender(map.value(name)));
+        QCOMPARE(thumbnail, directRender(m_map.value(name)));
     }
     // The placeholder gave way to the thumbnail (inside the frame).
     const int row = model.bookmarkNames().indexOf("two");
@@ -262,9 +262,9 @@ void TestBookmarkModel::thumbnailsArriveQueuedAndMatchDirectRender()
 
 void TestBookmarkModel::decorationFramesAndPlaceholder()
 {
-    map.insert("only", bookmark(0, 0, 0));
+    m_map.insert("only", bookmark(0, 0, 0));
     ZoruvorBookmarkModel model;
-    model.setMap(&map);
+    model.setMap(&m_map);
     const QPalette palette = QApplication::palette();
     const QRgb placeholder = palette.color(QPalette::Disabled, QPalette::Window).rgb();
     const QRgb dark = palette.color(QPalette::Dark).rgb();
@@ -329,11 +329,11 @@ void TestBookmarkModel::thumbnailGeometry()
 
 void TestBookmarkModel::surplusUnitsEndWithoutDrawing()
 {
-    map.insert("a", bookmark(-0.5, 0, 0));
-    map.insert("b", bookmark(0.3, 0, 1));
+    m_map.insert("a", bookmark(-0.5, 0, 0));
+    m_map.insert("b", bookmark(0.3, 0, 1));
     ZoruvorBookmarkModel model;
     Announcements announced(&model);
-    model.setMap(&map);
+    model.setMap(&m_map);
     model.setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model.continueGeneration();
@@ -348,10 +348,10 @@ void TestBookmarkModel::surplusUnitsEndWithoutDrawing()
 
 void TestBookmarkModel::abortedGenerationReadsNothing()
 {
-    map.insert("a", bookmark(-0.5, 0, 0));
-    map.insert("b", bookmark(0.3, 0, 1));
+    m_map.insert("a", bookmark(-0.5, 0, 0));
+    m_map.insert("b", bookmark(0.3, 0, 1));
     ZoruvorBookmarkModel model;
-    model.setMap(&map);
+    model.setMap(&m_map);
     model.setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model.continueGeneration();
@@ -383,19 +383,19 @@ void TestBookmarkModel::destructionWhileUnitsRun()
 {
     // Deep views with a real exponent (no fast integer kernels) take long
     // enough to be caught running.
-    manager.reset(new TaskManager(4));
-    ZoruvorServices::setTaskManager(manager.get());
+    m_manager.reset(new TaskManager(4));
+    ZoruvorServices::setTaskManager(m_manager.get());
     for (int i = 0; i < 16; ++i) {
         Bookmark deep = bookmark(-0.7436438870, 0.1318259042, 8.0 + i * 0.1);
         deep.zoruvorType.exponentMode = ZoruvorType::Real;
         deep.zoruvorType.realExponent = 2.0;
-        map.insert(QString("deep %1").arg(i), deep);
+        m_map.insert(QString("deep %1").arg(i), deep);
     }
     const QObject *raw = nullptr;
     int delivered = 0;
     {
         auto view = std::make_unique<BookmarkListView>();
-        view->setMap(&map);
+        view->setMap(&m_map);
         QObject::connect(
             view->bookmarkModel(), &QAbstractItemModel::dataChanged, qApp,
             [&delivered] { ++delivered; }, Qt::QueuedConnection);
@@ -405,11 +405,11 @@ void TestBookmarkModel::destructionWhileUnitsRun()
         QTest::qWait(5);
     }
     // Nothing of the model is left in the queue, and the workers go on.
-    QCOMPARE(manager->cancelTasks(reinterpret_cast<Task *>(const_cast<QObject *>(raw))), 0);
+    QCOMPARE(m_manager->cancelTasks(reinterpret_cast<Task *>(const_cast<QObject *>(raw))), 0);
     QCoreApplication::processEvents();
-    gates.emplace_back(std::make_unique<GateTask>(), false);
-    GateTask *probe = gates.back().first.get();
-    manager->addTasks(probe, 1);
+    m_gates.emplace_back(std::make_unique<GateTask>(), false);
+    GateTask *probe = m_gates.back().first.get();
+    m_manager->addTasks(probe, 1);
     QVERIFY(probe->entered.tryAcquire(1, 5000));
     release(probe);
     QVERIFY(delivered < 16);
@@ -417,17 +417,17 @@ void TestBookmarkModel::destructionWhileUnitsRun()
 
 void TestBookmarkModel::workQueueDestroyedFirst()
 {
-    map.insert("a", bookmark(-0.5, 0, 0));
-    map.insert("b", bookmark(0.3, 0, 1));
-    map.insert("c", bookmark(0.3, 0.5, 1));
+    m_map.insert("a", bookmark(-0.5, 0, 0));
+    m_map.insert("b", bookmark(0.3, 0, 1));
+    m_map.insert("c", bookmark(0.3, 0.5, 1));
     auto model = std::make_unique<ZoruvorBookmarkModel>();
-    model->setMap(&map);
+    model->setMap(&m_map);
     model->setColorSettings(testGradient(), Inside, testMapping());
     GateTask *gate = holdQueue();
     model->continueGeneration();
     QCOMPARE(model->outstandingUnits(), 3);
     release(gate);
-    manager.reset();
+    m_manager.reset();
     // Dropped entries are counted off: nothing is left waiting.
     QCOMPARE(model->outstandingUnits(), 0);
     QVERIFY(!ZoruvorServices::taskManager());
@@ -448,10 +448,10 @@ void TestBookmarkModel::viewDelete_data()
 void TestBookmarkModel::viewDelete()
 {
     QFETCH(bool, yes);
-    map.insert("alpha", bookmark(-0.5, 0, 0));
-    map.insert("beta", bookmark(0.3, 0, 1));
+    m_map.insert("alpha", bookmark(-0.5, 0, 0));
+    m_map.insert("beta", bookmark(0.3, 0, 1));
     BookmarkListView view;
-    view.setMap(&map);
+    view.setMap(&m_map);
     view.setColorSettings(testGradient(), Inside, testMapping());
     ZoruvorBookmarkModel *model = view.bookmarkModel();
     QTRY_COMPARE(model->outstandingUnits(), 0);
@@ -473,11 +473,11 @@ void TestBookmarkModel::viewDelete()
     QCOMPARE(asked,
         QString("Bookmarks|Are you sure you want to delete the selected bookmark \"beta\"?"));
     if (yes) {
-        QCOMPARE(map.keys(), QStringList({"alpha"}));
+        QCOMPARE(m_map.keys(), QStringList({"alpha"}));
         QCOMPARE(model->bookmarkNames(), QStringList({"alpha"}));
         QCOMPARE(model->rowCount(), 1);
     } else {
-        QCOMPARE(map.keys(), QStringList({"alpha", "beta"}));
+        QCOMPARE(m_map.keys(), QStringList({"alpha", "beta"}));
         QCOMPARE(model->rowCount(), 2);
     }
     QTRY_COMPARE(model->outstandingUnits(), 0);
@@ -508,11 +508,11 @@ void TestBookmarkModel::viewRename()
     QFETCH(QString, typed);
     QFETCH(int, overwrite);
     QFETCH(QStringList, keys);
-    map.insert("alpha", bookmark(-0.5, 0, 0));
+    m_map.insert("alpha", bookmark(-0.5, 0, 0));
     const Bookmark beta = bookmark(0.3, 0, 1);
-    map.insert("beta", beta);
+    m_map.insert("beta", beta);
     BookmarkListView view;
-    view.setMap(&map);
+    view.setMap(&m_map);
     view.setColorSettings(testGradient(), Inside, testMapping());
     ZoruvorBookmarkModel *model = view.bookmarkModel();
     QTRY_COMPARE(model->outstandingUnits(), 0);
@@ -545,11 +545,11 @@ void TestBookmarkModel::viewRename()
         QCOMPARE(questions,
             QStringList("Rename|A bookmark named \"" + typed
                 + "\" already exists. Are you sure you want to overwrite it?"));
-    QCOMPARE(map.keys(), keys);
+    QCOMPARE(m_map.keys(), keys);
     QCOMPARE(model->bookmarkNames().size(), keys.size());
     const QString newName = typed.left(60);
     if (overwrite != 0) {
-        QCOMPARE(map.value(newName).position, beta.position);
+        QCOMPARE(m_map.value(newName).position, beta.position);
         // The renamed bookmark is drawn anew under its new name.
         QTRY_VERIFY(!model->thumbnail(newName).isNull());
         QCOMPARE(model->thumbnail(newName), directRender(beta));

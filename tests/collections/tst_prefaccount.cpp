@@ -46,10 +46,10 @@ class TestPrefAccount : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<PreferencesTest::Environment> env;
-    std::unique_ptr<GalleryServer> server;
+    std::unique_ptr<PreferencesTest::Environment> m_env;
+    std::unique_ptr<GalleryServer> m_server;
 
-    QSettings *store() { return env->settings.settings(); }
+    QSettings *store() { return m_env->settings.settings(); }
 
     // The dialog's Accounts page, shown.
     struct Page
@@ -93,24 +93,24 @@ class TestPrefAccount : public QObject
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<PreferencesTest::Environment>();
-        server = std::make_unique<GalleryServer>();
-        QVERIFY(server->listen());
-        server->addUser("alice", "secret");
+        m_env = std::make_unique<PreferencesTest::Environment>();
+        m_server = std::make_unique<GalleryServer>();
+        QVERIFY(m_server->listen());
+        m_server->addUser("alice", "secret");
     }
 
     void cleanupTestCase()
     {
-        server.reset();
-        env.reset();
+        m_server.reset();
+        m_env.reset();
     }
 
     void init()
     {
-        env->clear();
-        store()->setValue("gallery/api_url", server->apiUrl());
-        server->clearRequests();
-        server->clearScripts();
+        m_env->clear();
+        store()->setValue("gallery/api_url", m_server->apiUrl());
+        m_server->clearRequests();
+        m_server->clearScripts();
     }
 
     void fieldsShowTheStoredLogin_data()
@@ -167,7 +167,7 @@ private slots:
         Page page;
         page.clickDialog("okButton");
         QCOMPARE(page.dialog.result(), int(QDialog::Accepted));
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void okStoresTrimmedAndVerifiesAsTyped()
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("secret"));
 
-        const QList<GalleryRequest> sent = server->requests("cpgAPI.userinfo");
+        const QList<GalleryRequest> sent = m_server->requests("cpgAPI.userinfo");
         QCOMPARE(sent.size(), 1);
         const GalleryRequest &request = sent.at(0);
         QCOMPARE(request.path, QString("/coppermine/api/index.php"));
@@ -207,7 +207,7 @@ private slots:
 
         // Still changed: a second Apply verifies again.
         page.clickDialog("applyButton");
-        QCOMPARE(server->requests("cpgAPI.userinfo").size(), 2);
+        QCOMPARE(m_server->requests("cpgAPI.userinfo").size(), 2);
     }
 
     // A desktop without a keyring: OK says that the password was not kept,
@@ -254,8 +254,8 @@ private slots:
         QTest::keyClicks(page.username, "alice");
         page.clickDialog("okButton");
         QVERIFY(!store()->contains("gallery/username"));
-        QCOMPARE(env->credentials->count(), 0);
-        const QList<GalleryRequest> sent = server->requests("cpgAPI.userinfo");
+        QCOMPARE(m_env->credentials->count(), 0);
+        const QList<GalleryRequest> sent = m_server->requests("cpgAPI.userinfo");
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.at(0).body.contains("password=&function="));
         QVERIFY(page.dialog.isVisible());
@@ -294,18 +294,18 @@ private slots:
         QFETCH(bool, sent);
         const QString call = QStringLiteral("cpgAPI.userinfo");
         if (script == "not found")
-            server->setScript(call,
+            m_server->setScript(call,
                 ReplyScript::withBody("<cpg><userdata><user_name>alice</user_name></userdata>"
                                       "<error>Not Found</error></cpg>"));
         else if (script == "empty")
-            server->setScript(call, ReplyScript::withBody(QByteArray()));
+            m_server->setScript(call, ReplyScript::withBody(QByteArray()));
         else if (script == "500")
-            server->setScript(
+            m_server->setScript(
                 call, ReplyScript::withStatus(500, "<html>Internal Server Error</html>"));
         else if (script == "drop")
-            server->setScript(call, ReplyScript::dropped());
+            m_server->setScript(call, ReplyScript::dropped());
         else if (script == "hang")
-            server->setScript(call, ReplyScript::hanging());
+            m_server->setScript(call, ReplyScript::hanging());
         else if (script == "down")
             store()->setValue("gallery/api_url", PreferencesTest::closedEndpoint());
 
@@ -314,7 +314,7 @@ private slots:
         QTest::keyClicks(page.password, password);
         page.click("verifyAccountButton");
         // Qt sends a request again once when its connection is dropped.
-        QCOMPARE(!server->requests(call).isEmpty(), sent);
+        QCOMPARE(!m_server->requests(call).isEmpty(), sent);
         QCOMPARE(page.status->text(),
             verified ? QString("Account verified.")
                      : QString("Unable to verify account name and password."));
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(!page.status->text().contains(password));
         // Verify stores nothing.
         QVERIFY(!store()->contains("gallery/username"));
-        QCOMPARE(env->credentials->count(), 0);
+        QCOMPARE(m_env->credentials->count(), 0);
         // OK verifies the same way: only a verified login closes the dialog.
         page.clickDialog("okButton");
         QCOMPARE(page.dialog.result() == QDialog::Accepted, verified);
@@ -355,11 +355,11 @@ private slots:
         QCOMPARE(page.password->text().isEmpty(), deleted);
         QCOMPARE(store()->contains("gallery/username"), !deleted);
         QCOMPARE(store()->contains("gallery/password"), !deleted);
-        QCOMPARE(env->credentials->contains(GalleryLogin::serviceName(), "alice"), !deleted);
+        QCOMPARE(m_env->credentials->contains(GalleryLogin::serviceName(), "alice"), !deleted);
         // Gone at once, whatever closes the dialog; nothing is sent.
         page.clickDialog("cancelButton");
         QCOMPARE(GalleryLogin::userName().isEmpty(), deleted);
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void newAccountOpensTheRegistrationPage()
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(recorder.urls.size(), 1);
         QCOMPARE(recorder.urls.at(0).path(), QString("/en/vornik/gallery_register.html"));
         QCOMPARE(recorder.urls.at(0).scheme(), QString("https"));
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(m_server->requests().isEmpty());
     }
 };
 

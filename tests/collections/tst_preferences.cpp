@@ -46,8 +46,8 @@ class TestPreferences : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<PreferencesTest::Environment> env;
-    QSettings *store() { return env->settings.settings(); }
+    std::unique_ptr<PreferencesTest::Environment> m_env;
+    QSettings *store() { return m_env->settings.settings(); }
 
     // Makes the Accounts page refuse: a login typed for a gallery that
     // cannot be reached.
@@ -58,9 +58,9 @@ class TestPreferences : public QObject
     }
 
 private slots:
-    void initTestCase() { env = std::make_unique<PreferencesTest::Environment>(); }
-    void cleanupTestCase() { env.reset(); }
-    void init() { env->clear(); }
+    void initTestCase() { m_env = std::make_unique<PreferencesTest::Environment>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void init() { m_env->clear(); }
 
     void pagesInListOrder()
     {
@@ -122,9 +122,9 @@ private slots:
         click(&dialog, "okButton");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
-        QVERIFY(!env->settings.isConfirmUnsavedChanges());
-        QCOMPARE(env->settings.zoruvorSize(), QSize(1000, 600));
-        QCOMPARE(env->settings.language(), QString("en"));
+        QVERIFY(!m_env->settings.isConfirmUnsavedChanges());
+        QCOMPARE(m_env->settings.zoruvorSize(), QSize(1000, 600));
+        QCOMPARE(m_env->settings.language(), QString("en"));
         QVERIFY(store()->value(ulk::UpdatePreferencePage::CheckAtStartKey).toBool());
         // The application sends the notice once the dialog has returned.
         QCOMPARE(applied.count(), 0);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(dialog.currentPage(), 2);
         QCOMPARE(dialog.windowTitle(), QString("Accounts"));
         // The pages before it are stored, the one after it is not.
-        QCOMPARE(env->settings.zoruvorSize(), QSize(1000, 600));
+        QCOMPARE(m_env->settings.zoruvorSize(), QSize(1000, 600));
         QVERIFY(!store()->contains(ulk::UpdatePreferencePage::CheckAtStartKey));
         QCOMPARE(applied.count(), 0);
     }
@@ -170,7 +170,7 @@ private slots:
         click(&dialog, "applyButton");
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.currentPage(), accountsRefuse ? 2 : 1);
-        QCOMPARE(env->settings.zoruvorSize(), QSize(800, 700));
+        QCOMPARE(m_env->settings.zoruvorSize(), QSize(800, 700));
         QVERIFY(store()->value(ulk::UpdatePreferencePage::CheckAtStartKey).toBool());
         // The last page (Updates) applied: the receivers hear of it.
         QCOMPARE(applied.count(), 1);
@@ -210,7 +210,7 @@ private slots:
             auto *box = child<QComboBox>(dialog.pageWidget(0), "guiLanguageComboBox");
             box->setCurrentIndex(box->findData("de"));
             click(&dialog, "applyButton");
-            QCOMPARE(env->settings.language(), QString("de"));
+            QCOMPARE(m_env->settings.language(), QString("de"));
             QCOMPARE(notices.size(), 1);
             QCOMPARE(notices.at(0).title, QString("User Interface"));
             QCOMPARE(notices.at(0).text, QString("Application Language Changed."));
@@ -231,7 +231,7 @@ private slots:
             auto *box = child<QComboBox>(dialog.pageWidget(0), "guiLanguageComboBox");
             QCOMPARE(box->currentData().toString(), QString("en"));
             click(&dialog, "okButton");
-            QCOMPARE(env->settings.language(), QString("en"));
+            QCOMPARE(m_env->settings.language(), QString("en"));
             QCOMPARE(notices.size(), 0);
         }
     }
@@ -250,7 +250,7 @@ private slots:
         QFETCH(QSize, stored);
         QFETCH(QString, row);
         QFETCH(bool, spinBoxesEnabled);
-        env->settings.setZoruvorSize(stored);
+        m_env->settings.setZoruvorSize(stored);
         PreferencesDialog dialog(nullptr);
         QWidget *page = dialog.pageWidget(1);
         auto *width = child<QSpinBox>(page, "widthSpinBox");
@@ -264,7 +264,7 @@ private slots:
 
     void typedSizeSelectsItsPreset()
     {
-        env->settings.setZoruvorSize(QSize(1000, 480));
+        m_env->settings.setZoruvorSize(QSize(1000, 480));
         PreferencesDialog dialog(nullptr);
         dialog.show();
         dialog.setPage(1);
@@ -278,19 +278,19 @@ private slots:
         QCOMPARE(width->value(), 640);
         QCOMPARE(child<QSpinBox>(page, "heightSpinBox")->value(), 480);
         click(&dialog, "okButton");
-        QCOMPARE(env->settings.zoruvorSize(), QSize(640, 480));
+        QCOMPARE(m_env->settings.zoruvorSize(), QSize(640, 480));
     }
 
     void backgroundColour()
     {
-        env->settings.setBackgroundColor(QColor(10, 20, 30));
+        m_env->settings.setBackgroundColor(QColor(10, 20, 30));
         PreferencesDialog dialog(nullptr);
         dialog.show();
         auto *well = child<ColorWell>(dialog.pageWidget(1), "backgroundColorWell");
         QCOMPARE(well->color(), QColor(10, 20, 30));
         well->setColor(QColor(200, 100, 50));
         click(&dialog, "okButton");
-        QCOMPARE(env->settings.backgroundColor(), QColor(200, 100, 50));
+        QCOMPARE(m_env->settings.backgroundColor(), QColor(200, 100, 50));
     }
 
     void factoryReset_data() { PreferencesTest::addNoYesAnswerRows(); }
@@ -303,8 +303,8 @@ private slots:
         own.green << QPointF(0, 0) << QPointF(1, 1);
         own.blue << QPointF(0, 0) << QPointF(1, 0);
         const ColorSettings ownMapping {true, true, 0.5, 0.25};
-        env->settings.setValue("Gradient", QVariant::fromValue(own));
-        env->settings.setValue("ColorSettings", QVariant::fromValue(ownMapping));
+        m_env->settings.setValue("Gradient", QVariant::fromValue(own));
+        m_env->settings.setValue("ColorSettings", QVariant::fromValue(ownMapping));
 
         QList<Notice> notices;
         ulk::ScopedDialogAnswers answers(
@@ -326,8 +326,8 @@ private slots:
         if (reset)
             QCOMPARE(applied.at(0).at(0).toBool(), true);
         click(&dialog, "cancelButton");
-        const Gradient gradient = env->settings.value("Gradient").value<Gradient>();
-        const ColorSettings mapping = env->settings.value("ColorSettings").value<ColorSettings>();
+        const Gradient gradient = m_env->settings.value("Gradient").value<Gradient>();
+        const ColorSettings mapping = m_env->settings.value("ColorSettings").value<ColorSettings>();
         QCOMPARE(gradient == ZoruvorUtils::defaultGradient(), reset);
         QCOMPARE(mapping == ZoruvorUtils::defaultColorMapping(), reset);
         QCOMPARE(gradient == own, !reset);

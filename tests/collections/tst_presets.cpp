@@ -165,8 +165,8 @@ class TestPresets : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { env = std::make_unique<PresetEnvironment>(); }
-    void cleanup() { env.reset(); }
+    void init() { m_env = std::make_unique<PresetEnvironment>(); }
+    void cleanup() { m_env.reset(); }
 
     void modelListsBuiltInAndCustomPresets();
     void swatchFollowsColourMapping_data();
@@ -192,17 +192,17 @@ private slots:
     void openerDeletedWhileDialogRuns();
 
 private:
-    std::unique_ptr<PresetEnvironment> env;
+    std::unique_ptr<PresetEnvironment> m_env;
 };
 
 void TestPresets::modelListsBuiltInAndCustomPresets()
 {
-    QMap<QString, Preset> builtIn = env->settings.defaultPresets;
+    QMap<QString, Preset> builtIn = m_env->settings.defaultPresets;
     QCOMPARE(builtIn.size(), 18);
 
     ZoruvorPresetModel model;
     QCOMPARE(model.rowCount(), 0);
-    model.setMap(&env->settings.defaultPresets);
+    model.setMap(&m_env->settings.defaultPresets);
     QCOMPARE(model.rowCount(), 18);
     QCOMPARE(model.rowCount(model.index(0, 0)), 0);
     for (int row = 1; row < model.rowCount(); ++row) {
@@ -214,7 +214,7 @@ void TestPresets::modelListsBuiltInAndCustomPresets()
     QVERIFY(!model.index(0, 0).data(Qt::ToolTipRole).isValid());
 
     // Custom presets: rows follow the collection after update().
-    QMap<QString, Preset> &custom = env->settings.customPresets;
+    QMap<QString, Preset> &custom = m_env->settings.customPresets;
     ZoruvorPresetModel user;
     user.setMap(&custom);
     QCOMPARE(user.rowCount(), 0);
@@ -232,7 +232,7 @@ void TestPresets::modelListsBuiltInAndCustomPresets()
     std::sort(expected.begin(), expected.end(),
         [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     QCOMPARE(shown, expected);
-    QVERIFY(sameCollection(env->settings.defaultPresets, builtIn));
+    QVERIFY(sameCollection(m_env->settings.defaultPresets, builtIn));
 }
 
 void TestPresets::swatchFollowsColourMapping_data()
@@ -341,9 +341,9 @@ void TestPresets::swatchOfEmptyGradientIsBlack()
 
 void TestPresets::openDialogAppliesSelectedPreset()
 {
-    const QMap<QString, Preset> builtIn = env->settings.defaultPresets;
+    const QMap<QString, Preset> builtIn = m_env->settings.defaultPresets;
     ColorPresetOpenDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Load Preset"));
@@ -361,7 +361,7 @@ void TestPresets::openDialogAppliesSelectedPreset()
     // Pick a built-in preset whose colours differ from the document's.
     QString name;
     for (auto it = builtIn.begin(); it != builtIn.end(); ++it) {
-        if (!(it->gradient == env->model->gradient())) {
+        if (!(it->gradient == m_env->model->gradient())) {
             name = it.key();
             break;
         }
@@ -372,31 +372,31 @@ void TestPresets::openDialogAppliesSelectedPreset()
     QVERIFY(ok->isEnabled());
     QVERIFY(apply->isEnabled());
 
-    QSignalSpy gradientSpy(env->model.get(), &ZoruvorModel::gradientChanged);
+    QSignalSpy gradientSpy(m_env->model.get(), &ZoruvorModel::gradientChanged);
     QTest::mouseClick(apply, Qt::LeftButton);
     QCOMPARE(gradientSpy.count(), 1);
-    QVERIFY(env->model->gradient() == preset.gradient);
-    QCOMPARE(env->model->backgroundColor(), preset.backgroundColor);
-    QVERIFY(env->model->colorMapping() == preset.colorMapping);
+    QVERIFY(m_env->model->gradient() == preset.gradient);
+    QCOMPARE(m_env->model->backgroundColor(), preset.backgroundColor);
+    QVERIFY(m_env->model->colorMapping() == preset.colorMapping);
     QVERIFY(!apply->isEnabled());
     QVERIFY(ok->isEnabled());
     QVERIFY(dialog.isVisible());
 
     // OK after Apply applies again (the document was changed meanwhile).
-    env->model->setGradient(ZoruvorUtils::defaultGradient());
+    m_env->model->setGradient(ZoruvorUtils::defaultGradient());
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QVERIFY(env->model->gradient() == preset.gradient);
-    QVERIFY(sameCollection(env->settings.defaultPresets, builtIn));
+    QVERIFY(m_env->model->gradient() == preset.gradient);
+    QVERIFY(sameCollection(m_env->settings.defaultPresets, builtIn));
 }
 
 void TestPresets::openDialogButtonsFollowVisibleList()
 {
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("mine"), makePreset(blueToRed(), true, false));
     ColorPresetOpenDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *tabs = dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
@@ -419,16 +419,16 @@ void TestPresets::openDialogButtonsFollowVisibleList()
     // Apply acts on the visible list only.
     tabs->setCurrentIndex(1);
     dialog.apply();
-    QVERIFY(env->model->gradient() == blueToRed());
-    QVERIFY(env->model->colorMapping().mirrored);
+    QVERIFY(m_env->model->gradient() == blueToRed());
+    QVERIFY(m_env->model->colorMapping().mirrored);
 }
 
 void TestPresets::openDialogDoubleClickAppliesAndCloses()
 {
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("mine"), makePreset(blueToRed(), false, true, 0.5, 0.1, Qt::yellow));
     ColorPresetOpenDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
@@ -436,33 +436,33 @@ void TestPresets::openDialogDoubleClickAppliesAndCloses()
         QStringLiteral("mine"), true);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QVERIFY(samePreset(
-        Preset {env->model->gradient(), env->model->backgroundColor(), env->model->colorMapping()},
-        env->settings.customPresets.value(QStringLiteral("mine"))));
+    QVERIFY(samePreset(Preset {m_env->model->gradient(), m_env->model->backgroundColor(),
+                           m_env->model->colorMapping()},
+        m_env->settings.customPresets.value(QStringLiteral("mine"))));
 }
 
 void TestPresets::openDialogEmptyPresetGradientKeepsDocumentGradient()
 {
     Gradient broken;
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("broken"), makePreset(broken, true, true, 0.3, 0.1, Qt::green));
-    const Gradient before = env->model->gradient();
+    const Gradient before = m_env->model->gradient();
     ColorPresetOpenDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
     clickItem(
         dialog.findChild<PresetListView *>(QStringLiteral("listUser")), QStringLiteral("broken"));
     dialog.apply();
-    QVERIFY(env->model->gradient() == before);
-    QCOMPARE(env->model->backgroundColor(), QColor(Qt::green));
-    QVERIFY(env->model->colorMapping() == (ColorSettings {true, true, 0.1, 0.3}));
+    QVERIFY(m_env->model->gradient() == before);
+    QCOMPARE(m_env->model->backgroundColor(), QColor(Qt::green));
+    QVERIFY(m_env->model->colorMapping() == (ColorSettings {true, true, 0.1, 0.3}));
 }
 
 void TestPresets::contextMenuOnlyForEditableListWithSelection()
 {
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("mine"), makePreset(blueToRed(), false, false));
     ColorPresetOpenDialog dialog;
     dialog.show();
@@ -513,8 +513,8 @@ void TestPresets::deleteAsksAndRemovesCustomPreset_data()
 void TestPresets::deleteAsksAndRemovesCustomPreset()
 {
     QFETCH(bool, yes);
-    const QMap<QString, Preset> builtIn = env->settings.defaultPresets;
-    QMap<QString, Preset> &custom = env->settings.customPresets;
+    const QMap<QString, Preset> builtIn = m_env->settings.defaultPresets;
+    QMap<QString, Preset> &custom = m_env->settings.customPresets;
     custom.insert(QStringLiteral("keep"), makePreset(blueToRed(), false, false));
     custom.insert(QStringLiteral("gone"), makePreset(blueToRed(), true, false));
     ColorPresetOpenDialog dialog;
@@ -549,7 +549,7 @@ void TestPresets::deleteAsksAndRemovesCustomPreset()
         QCOMPARE(rowNames(listUser).size(), 2);
         QVERIFY(ok->isEnabled());
     }
-    QVERIFY(sameCollection(env->settings.defaultPresets, builtIn));
+    QVERIFY(sameCollection(m_env->settings.defaultPresets, builtIn));
 }
 
 void TestPresets::renameCustomPreset_data()
@@ -584,7 +584,7 @@ void TestPresets::renameCustomPreset()
     QFETCH(QStringList, keys);
     QFETCH(bool, otherReplaced);
 
-    QMap<QString, Preset> &custom = env->settings.customPresets;
+    QMap<QString, Preset> &custom = m_env->settings.customPresets;
     const Preset old = makePreset(blueToRed(), true, false, 0.2);
     const Preset other = makePreset(blueToRed(), false, true, 0.7);
     custom.insert(QStringLiteral("old"), old);
@@ -638,11 +638,11 @@ void TestPresets::renameCustomPreset()
 
 void TestPresets::saveDialogStoresDocumentColours()
 {
-    const QMap<QString, Preset> builtIn = env->settings.defaultPresets;
-    env->model->setColorSettings(
+    const QMap<QString, Preset> builtIn = m_env->settings.defaultPresets;
+    m_env->model->setColorSettings(
         blueToRed(), QColor(10, 20, 30), ColorSettings {true, false, 0.1, 0.4});
     ColorPresetSaveDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Save Preset"));
@@ -658,20 +658,20 @@ void TestPresets::saveDialogStoresDocumentColours()
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(questions.asked.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(env->settings.customPresets.keys(), QStringList {QStringLiteral("untitled")});
-    QVERIFY(samePreset(env->settings.customPresets.first(),
+    QCOMPARE(m_env->settings.customPresets.keys(), QStringList {QStringLiteral("untitled")});
+    QVERIFY(samePreset(m_env->settings.customPresets.first(),
         makePreset(blueToRed(), true, false, 0.4, 0.1, QColor(10, 20, 30))));
 
     // A built-in preset's name is a new custom preset, asked nothing.
     const QString builtInName = builtIn.firstKey();
     ColorPresetSaveDialog second;
-    second.setModel(env->model.get());
+    second.setModel(m_env->model.get());
     second.findChild<QLineEdit *>(QStringLiteral("editName"))->setText(builtInName);
     second.accept();
     QVERIFY(questions.asked.isEmpty());
     QCOMPARE(second.result(), int(QDialog::Accepted));
-    QVERIFY(env->settings.customPresets.contains(builtInName));
-    QVERIFY(sameCollection(env->settings.defaultPresets, builtIn));
+    QVERIFY(m_env->settings.customPresets.contains(builtInName));
+    QVERIFY(sameCollection(m_env->settings.defaultPresets, builtIn));
 }
 
 void TestPresets::saveDialogOverwriteAsksFirst_data()
@@ -685,9 +685,9 @@ void TestPresets::saveDialogOverwriteAsksFirst()
 {
     QFETCH(bool, yes);
     const Preset old = makePreset(blueToRed(), false, false, 0.9);
-    env->settings.customPresets.insert(QStringLiteral("Mine"), old);
+    m_env->settings.customPresets.insert(QStringLiteral("Mine"), old);
     ColorPresetSaveDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("editName"));
@@ -706,12 +706,12 @@ void TestPresets::saveDialogOverwriteAsksFirst()
     QCOMPARE(questions.asked.first().buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(!questions.asked.first().hasDefault);
     QCOMPARE(questions.asked.first().parent, &dialog);
-    QCOMPARE(env->settings.customPresets.size(), 1);
-    const Preset now = env->settings.customPresets.value(QStringLiteral("Mine"));
+    QCOMPARE(m_env->settings.customPresets.size(), 1);
+    const Preset now = m_env->settings.customPresets.value(QStringLiteral("Mine"));
     if (yes) {
         QVERIFY(!dialog.isVisible());
-        QVERIFY(now.gradient == env->model->gradient());
-        QVERIFY(now.colorMapping == env->model->colorMapping());
+        QVERIFY(now.gradient == m_env->model->gradient());
+        QVERIFY(now.colorMapping == m_env->model->colorMapping());
     } else {
         QVERIFY(dialog.isVisible());
         QCOMPARE(edit->text(), QStringLiteral("Mine"));
@@ -721,12 +721,12 @@ void TestPresets::saveDialogOverwriteAsksFirst()
 
 void TestPresets::saveDialogNameField()
 {
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("alpha"), makePreset(blueToRed(), false, false));
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("beta"), makePreset(blueToRed(), true, false));
     ColorPresetSaveDialog dialog;
-    dialog.setModel(env->model.get());
+    dialog.setModel(m_env->model.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *list = dialog.findChild<PresetListView *>(QStringLiteral("listView"));
@@ -746,7 +746,7 @@ void TestPresets::saveDialogNameField()
     QTest::keyClick(edit, Qt::Key_Return);
     dialog.accept();
     QVERIFY(dialog.isVisible());
-    QCOMPARE(env->settings.customPresets.size(), 2);
+    QCOMPARE(m_env->settings.customPresets.size(), 2);
 
     QTest::keyClicks(edit, QString(70, QLatin1Char('n')));
     QCOMPARE(edit->text().size(), 60);
@@ -759,8 +759,8 @@ void TestPresets::saveDialogNameField()
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(questions.asked.isEmpty());
     }
-    QCOMPARE(env->settings.customPresets.size(), 3);
-    QVERIFY(env->settings.customPresets.contains(QStringLiteral(" alpha")));
+    QCOMPARE(m_env->settings.customPresets.size(), 3);
+    QVERIFY(m_env->settings.customPresets.contains(QStringLiteral(" alpha")));
 }
 
 QTEST_MAIN(TestPresets)
@@ -774,22 +774,22 @@ void TestPresets::openerDeletedWhileDialogRuns()
         window.reset();
         return QDialog::Rejected;
     });
-    QCOMPARE(ColorPresetOpenDialog::run(window.get(), env->model.get()), int(QDialog::Rejected));
+    QCOMPARE(ColorPresetOpenDialog::run(window.get(), m_env->model.get()), int(QDialog::Rejected));
     window = std::make_unique<QWidget>();
-    QCOMPARE(ColorPresetSaveDialog::run(window.get(), env->model.get()), int(QDialog::Rejected));
+    QCOMPARE(ColorPresetSaveDialog::run(window.get(), m_env->model.get()), int(QDialog::Rejected));
 
     // A list deleted while its rename dialog runs renames nothing.
-    env->settings.customPresets.insert(
+    m_env->settings.customPresets.insert(
         QStringLiteral("old"), makePreset(blueToRed(), false, false, 0.0));
     window = std::make_unique<QWidget>();
     auto *list = new PresetListView(window.get());
-    list->setMap(&env->settings.customPresets);
+    list->setMap(&m_env->settings.customPresets);
     list->setEditable(true);
     list->setCurrentIndex(indexOf(list, QStringLiteral("old")));
     QVERIFY(QMetaObject::invokeMethod(list, "renameItem"));
     QVERIFY(!window);
     QCOMPARE(ran, QStringList({"ColorPresetOpenDialog", "ColorPresetSaveDialog", "RenameDialog"}));
-    QCOMPARE(env->settings.customPresets.keys(), QStringList {QStringLiteral("old")});
+    QCOMPARE(m_env->settings.customPresets.keys(), QStringList {QStringLiteral("old")});
 }
 
 #include "tst_presets.moc"

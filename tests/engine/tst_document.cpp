@@ -135,7 +135,7 @@ private slots:
     void fullDiskKeepsTheOldFile();
 
 private:
-    std::unique_ptr<TemporarySettings> temporary;
+    std::unique_ptr<TemporarySettings> m_temporary;
 };
 
 void TestDocument::initTestCase()
@@ -143,13 +143,13 @@ void TestDocument::initTestCase()
     QCoreApplication::setOrganizationName("ZoruvorTests");
     QCoreApplication::setApplicationName("tst_document");
     registerDataStructures();
-    temporary.reset(new TemporarySettings);
-    QVERIFY(temporary->dir.isValid());
+    m_temporary.reset(new TemporarySettings);
+    QVERIFY(m_temporary->dir.isValid());
 }
 
 void TestDocument::cleanupTestCase()
 {
-    temporary.reset();
+    m_temporary.reset();
 }
 
 void TestDocument::defaultDocumentBytes_data()
@@ -401,11 +401,11 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     QVERIFY(!model.isOldFileType(-1));
 
     // A file that cannot be created.
-    QVERIFY(!model.writeModel(temporary->dir.filePath("missing/folder/doc.smz"), 1));
+    QVERIFY(!model.writeModel(m_temporary->dir.filePath("missing/folder/doc.smz"), 1));
     QVERIFY(!model.isOldFileType(-1));
 
     // An existing file survives a write that does not complete.
-    const QString path = temporary->dir.filePath("doc.smx");
+    const QString path = m_temporary->dir.filePath("doc.smx");
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -427,7 +427,7 @@ void TestDocument::failedWriteKeepsFileAndVersion()
     ZoruvorModel other;
     QVERIFY(other.readModel(path));
     QVERIFY(other.isOldFileType(-1));
-    QVERIFY(!other.readModel(temporary->dir.filePath("nothing.smx")));
+    QVERIFY(!other.readModel(m_temporary->dir.filePath("nothing.smx")));
     QVERIFY(!other.errorString().isEmpty());
 }
 
@@ -472,7 +472,7 @@ void TestDocument::fullDiskKeepsTheOldFile_data()
 void TestDocument::fullDiskKeepsTheOldFile()
 {
     QFETCH(bool, openedByCaller);
-    const QString path = temporary->dir.filePath("full.smx");
+    const QString path = m_temporary->dir.filePath("full.smx");
     const QByteArray old(40, 'o');
     {
         QFile f(path);
@@ -502,7 +502,7 @@ void TestDocument::fullDiskKeepsTheOldFile()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
-    QCOMPARE(QDir(temporary->dir.path()).entryList({"full.smx*"}, QDir::Files),
+    QCOMPARE(QDir(m_temporary->dir.path()).entryList({"full.smx*"}, QDir::Files),
         QStringList {"full.smx"});
 }
 

@@ -65,21 +65,22 @@ public:
     };
     QList<Strip> strips() const
     {
-        std::lock_guard<std::mutex> locker(recordMutex);
-        return recorded;
+        std::lock_guard<std::mutex> locker(m_recordMutex);
+        return m_recorded;
     }
 
 protected:
     void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
         const ZoruvorMath::CalculationMethod *, int maxIterations, double detail) const override
     {
-        std::lock_guard<std::mutex> locker(recordMutex);
-        recorded.append({input, output.width, output.stride, output.height, maxIterations, detail});
+        std::lock_guard<std::mutex> locker(m_recordMutex);
+        m_recorded.append(
+            {input, output.width, output.stride, output.height, maxIterations, detail});
     }
 
 private:
-    mutable std::mutex recordMutex;
-    mutable QList<Strip> recorded;
+    mutable std::mutex m_recordMutex;
+    mutable QList<Strip> m_recorded;
 };
 
 // Holds every strip in its sampling until released.
@@ -87,9 +88,9 @@ class GatedCreator : public ImageCreator
 {
 public:
     GatedCreator(TestSemaphore *entered, TestSemaphore *open, std::atomic<int> *finished)
-        : entered(entered)
-        , open(open)
-        , finished(finished)
+        : m_entered(entered)
+        , m_open(open)
+        , m_finished(finished)
     { }
 
 protected:
@@ -98,18 +99,18 @@ protected:
     {
         // Only what lives outside the object is touched after the wait: the
         // generator may be under destruction by then.
-        TestSemaphore *const e = entered;
-        TestSemaphore *const o = open;
-        std::atomic<int> *const f = finished;
+        TestSemaphore *const e = m_entered;
+        TestSemaphore *const o = m_open;
+        std::atomic<int> *const f = m_finished;
         e->release();
         o->acquire();
         ++*f;
     }
 
 private:
-    TestSemaphore *const entered;
-    TestSemaphore *const open;
-    std::atomic<int> *const finished;
+    TestSemaphore *const m_entered;
+    TestSemaphore *const m_open;
+    std::atomic<int> *const m_finished;
 };
 
 // Signals when a worker has entered the sampling of a strip, then samples as
@@ -118,7 +119,7 @@ class SignallingCreator : public ImageCreator
 {
 public:
     explicit SignallingCreator(TestSemaphore *entered)
-        : entered(entered)
+        : m_entered(entered)
     { }
 
 protected:
@@ -126,12 +127,12 @@ protected:
         const ZoruvorMath::CalculationMethod *method, int maxIterations,
         double detail) const override
     {
-        entered->release();
+        m_entered->release();
         ImageCreator::sampleStrip(input, output, method, maxIterations, detail);
     }
 
 private:
-    TestSemaphore *const entered;
+    TestSemaphore *const m_entered;
 };
 
 struct View
@@ -192,18 +193,18 @@ private slots:
     void extremeZoomStopsQuickly();
 
 private:
-    std::unique_ptr<TaskManager> manager;
+    std::unique_ptr<TaskManager> m_manager;
 };
 
 void TestImageCreator::init()
 {
-    manager = std::make_unique<TaskManager>(4);
-    ZoruvorServices::setTaskManager(manager.get());
+    m_manager = std::make_unique<TaskManager>(4);
+    ZoruvorServices::setTaskManager(m_manager.get());
 }
 
 void TestImageCreator::cleanup()
 {
-    manager.reset();
+    m_manager.reset();
     ZoruvorServices::setTaskManager(nullptr);
 }
 
@@ -484,10 +485,10 @@ void TestImageCreator::withoutColoursOrMethod()
 
 void TestImageCreator::destroyedWhileQueued()
 {
-    manager = std::make_unique<TaskManager>(1);
-    ZoruvorServices::setTaskManager(manager.get());
+    m_manager = std::make_unique<TaskManager>(1);
+    ZoruvorServices::setTaskManager(m_manager.get());
     GateTask gate;
-    manager->addTasks(&gate, 1);
+    m_manager->addTasks(&gate, 1);
     gate.entered.acquire();
 
     std::atomic<int> completions {0};
@@ -504,7 +505,7 @@ void TestImageCreator::destroyedWhileQueued()
     gate.open.release();
     // The destructor reports the strips it removed as finished with.
     QCOMPARE(progress, QList<int>({11}));
-    manager.reset(); // joins; a left-over entry would run on a dead generator
+    m_manager.reset(); // joins; a left-over entry would run on a dead generator
     QCOMPARE(completions.load(), 0);
 }
 
@@ -538,10 +539,10 @@ void TestImageCreator::destroyedRightAfterStart()
 
 void TestImageCreator::queueDestroyedFirst()
 {
-    manager = std::make_unique<TaskManager>(1);
-    ZoruvorServices::setTaskManager(manager.get());
+    m_manager = std::make_unique<TaskManager>(1);
+    ZoruvorServices::setTaskManager(m_manager.get());
     GateTask gate;
-    manager->addTasks(&gate, 1);
+    m_manager->addTasks(&gate, 1);
     gate.entered.acquire();
 
     ImageCreator creator;
@@ -554,7 +555,7 @@ void TestImageCreator::queueDestroyedFirst()
         QThread::msleep(50);
         gate.open.release();
     });
-    manager.reset();
+    m_manager.reset();
     releaser.join();
     QCOMPARE(aborts, 1);
     QCOMPARE(ZoruvorServices::taskManager(), nullptr);

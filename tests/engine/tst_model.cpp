@@ -87,7 +87,7 @@ private slots:
     void colourCyclingTimer();
 
 private:
-    std::unique_ptr<TemporarySettings> temporary;
+    std::unique_ptr<TemporarySettings> m_temporary;
 };
 
 void TestModel::initTestCase()
@@ -95,13 +95,13 @@ void TestModel::initTestCase()
     QCoreApplication::setOrganizationName("ZoruvorTests");
     QCoreApplication::setApplicationName("tst_model");
     registerDataStructures();
-    temporary.reset(new TemporarySettings);
-    QVERIFY(temporary->dir.isValid());
+    m_temporary.reset(new TemporarySettings);
+    QVERIFY(m_temporary->dir.isValid());
 }
 
 void TestModel::cleanupTestCase()
 {
-    temporary.reset();
+    m_temporary.reset();
 }
 
 void TestModel::firstModelWritesMissingDefaults()
@@ -109,8 +109,8 @@ void TestModel::firstModelWritesMissingDefaults()
     // Must run before any other model of this process.
     ColorSettings mine;
     mine.scale = 0.5;
-    temporary->settings.setValue("ColorSettings", QVariant::fromValue(mine));
-    temporary->settings.setZoruvorSize(QSize(640, 480));
+    m_temporary->settings.setValue("ColorSettings", QVariant::fromValue(mine));
+    m_temporary->settings.setZoruvorSize(QSize(640, 480));
 
     {
         ZoruvorModel first;
@@ -120,20 +120,20 @@ void TestModel::firstModelWritesMissingDefaults()
         QCOMPARE(first.fileFormatVersion(), 200);
         QVERIFY(!first.isNavigationEnabled());
     }
-    QCOMPARE(temporary->settings.value("ColorSettings").value<ColorSettings>().scale, 0.5);
-    QVERIFY(
-        temporary->settings.value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
-    QVERIFY(temporary->settings.value("CalculationSettings").value<CalculationSettings>()
+    QCOMPARE(m_temporary->settings.value("ColorSettings").value<ColorSettings>().scale, 0.5);
+    QVERIFY(m_temporary->settings.value("Gradient").value<Gradient>()
+        == ZoruvorUtils::defaultGradient());
+    QVERIFY(m_temporary->settings.value("CalculationSettings").value<CalculationSettings>()
         == ZoruvorUtils::defaultGeneratorSettings());
-    QVERIFY(temporary->settings.value("RenderSettings").value<RenderSettings>()
+    QVERIFY(m_temporary->settings.value("RenderSettings").value<RenderSettings>()
         == ZoruvorUtils::defaultViewSettings());
 
     // Later models write nothing.
-    temporary->store.remove("MainSettings");
+    m_temporary->store.remove("MainSettings");
     ZoruvorModel second;
-    QVERIFY(!temporary->settings.contains("Gradient", "MainSettings"));
-    QVERIFY(!temporary->settings.contains("RenderSettings", "MainSettings"));
-    temporary->settings.setZoruvorSize(QSize(800, 600));
+    QVERIFY(!m_temporary->settings.contains("Gradient", "MainSettings"));
+    QVERIFY(!m_temporary->settings.contains("RenderSettings", "MainSettings"));
+    m_temporary->settings.setZoruvorSize(QSize(800, 600));
 }
 
 void TestModel::equalValuesEmitNothing()
@@ -333,7 +333,7 @@ void TestModel::hoverAndTracking()
 
 void TestModel::storedDefaults()
 {
-    temporary->store.remove("MainSettings");
+    m_temporary->store.remove("MainSettings");
     ZoruvorModel model;
     // Absent counts as all zero, which a new model holds.
     QVERIFY(model.hasDefaultViewSettings());
@@ -346,8 +346,8 @@ void TestModel::storedDefaults()
     QVERIFY(model.generatorSettings() == ZoruvorUtils::defaultGeneratorSettings());
     QVERIFY(model.gradient() == ZoruvorUtils::defaultGradient());
     QVERIFY(model.colorMapping() == ZoruvorUtils::defaultColorMapping());
-    QVERIFY(temporary->settings.contains("RenderSettings", "MainSettings"));
-    QVERIFY(temporary->settings.contains("Gradient", "MainSettings"));
+    QVERIFY(m_temporary->settings.contains("RenderSettings", "MainSettings"));
+    QVERIFY(m_temporary->settings.contains("Gradient", "MainSettings"));
     QVERIFY(model.hasDefaultViewSettings());
     QVERIFY(model.hasDefaultGeneratorSettings());
     QVERIFY(model.hasDefaultColorSettings());
@@ -360,7 +360,7 @@ void TestModel::storedDefaults()
     model.saveDefaultGeneratorSettings();
     QVERIFY(model.hasDefaultGeneratorSettings());
     QCOMPARE(
-        temporary->settings.value("CalculationSettings").value<CalculationSettings>().depth, 3.0);
+        m_temporary->settings.value("CalculationSettings").value<CalculationSettings>().depth, 3.0);
 
     model.setColorMapping(ColorSettings());
     QVERIFY(!model.hasDefaultColorSettings());
@@ -371,30 +371,30 @@ void TestModel::storedDefaults()
     QVERIFY(!model.hasDefaultImageBackground());
     model.saveDefaultImageBackground();
     QVERIFY(model.hasDefaultImageBackground());
-    QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#0a141e"));
+    QCOMPARE(m_temporary->store.value("zoruvor/bgColor").toString(), QString("#0a141e"));
 
     model.setZoruvorSize(QSize(10, 20));
     QVERIFY(!model.hasDefaultZoruvorSize());
     model.saveDefaultZoruvorSize();
     QVERIFY(model.hasDefaultZoruvorSize());
-    temporary->settings.setZoruvorSize(QSize(800, 600));
+    m_temporary->settings.setZoruvorSize(QSize(800, 600));
 
     // A stored value of the wrong type counts as absent.
-    temporary->settings.setValue("RenderSettings", QStringLiteral("garbage"));
+    m_temporary->settings.setValue("RenderSettings", QStringLiteral("garbage"));
     model.setViewSettings(RenderSettings());
     model.loadDefaultViewSettings();
     QVERIFY(model.viewSettings() == ZoruvorUtils::defaultViewSettings());
-    temporary->store.remove("zoruvor/bgColor");
+    m_temporary->store.remove("zoruvor/bgColor");
 }
 
 void TestModel::invalidStoredBackgroundBecomesBlack()
 {
-    temporary->store.setValue("zoruvor/bgColor", "not a colour");
+    m_temporary->store.setValue("zoruvor/bgColor", "not a colour");
     ZoruvorModel model;
     QSignalSpy spy(&model, &ZoruvorModel::backgroundColorChanged);
     model.loadDefaultImageBackground();
     QCOMPARE(model.backgroundColor(), QColor(Qt::black));
-    QCOMPARE(temporary->store.value("zoruvor/bgColor").toString(), QString("#000000"));
+    QCOMPARE(m_temporary->store.value("zoruvor/bgColor").toString(), QString("#000000"));
     QCOMPARE(spy.count(), 1);
 }
 
@@ -410,14 +410,14 @@ void TestModel::nonFiniteStoredGradientCountsAsMissing()
     QFETCH(double, bad);
     Gradient damaged = ZoruvorUtils::defaultGradient();
     damaged.green[1].setY(bad);
-    temporary->settings.setValue("Gradient", QVariant::fromValue(damaged));
+    m_temporary->settings.setValue("Gradient", QVariant::fromValue(damaged));
     ZoruvorModel model;
     model.loadDefaultColorSettings();
     QVERIFY(model.gradient() == ZoruvorUtils::defaultGradient());
     // The built-in one replaces it, and a write-back of the same gradient,
     // as the Color panel makes, changes nothing.
-    QVERIFY(
-        temporary->settings.value("Gradient").value<Gradient>() == ZoruvorUtils::defaultGradient());
+    QVERIFY(m_temporary->settings.value("Gradient").value<Gradient>()
+        == ZoruvorUtils::defaultGradient());
     QSignalSpy changed(&model, &ZoruvorModel::gradientChanged);
     model.setGradient(model.gradient());
     QCOMPARE(changed.count(), 0);
@@ -446,7 +446,7 @@ void TestModel::storedCalculationSettingsAreBounded()
     CalculationSettings stored;
     stored.depth = depth;
     stored.detail = detail;
-    temporary->settings.setValue("CalculationSettings", QVariant::fromValue(stored));
+    m_temporary->settings.setValue("CalculationSettings", QVariant::fromValue(stored));
     ZoruvorModel model;
     model.loadDefaultGeneratorSettings();
     QCOMPARE(model.generatorSettings().depth, boundedDepth);

@@ -58,7 +58,7 @@ class FullDevice : public QIODevice
 {
 public:
     explicit FullDevice(qint64 room)
-        : room(room)
+        : m_room(room)
     {
         open(QIODevice::WriteOnly);
     }
@@ -67,16 +67,16 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 size) override
     {
-        if (size > room) {
+        if (size > m_room) {
             setErrorString(QStringLiteral("No space left on device"));
             return -1;
         }
-        room -= size;
+        m_room -= size;
         return size;
     }
 
 private:
-    qint64 room;
+    qint64 m_room;
 };
 
 } // namespace

@@ -86,13 +86,13 @@ private slots:
     void unreadFilesAreReported();
 
 private:
-    QString bookmarkPath() const { return dataFolder + "/bookmarks.dat"; }
-    QString presetPath() const { return dataFolder + "/presets.dat"; }
+    QString bookmarkPath() const { return m_dataFolder + "/bookmarks.dat"; }
+    QString presetPath() const { return m_dataFolder + "/presets.dat"; }
     std::unique_ptr<ZoruvorSettings> makeStore();
 
-    std::unique_ptr<QTemporaryDir> tempDir;
-    std::unique_ptr<QSettings> store;
-    QString dataFolder;
+    std::unique_ptr<QTemporaryDir> m_tempDir;
+    std::unique_ptr<QSettings> m_store;
+    QString m_dataFolder;
 };
 
 void TestSettings::initTestCase()
@@ -100,35 +100,35 @@ void TestSettings::initTestCase()
     QCoreApplication::setOrganizationName("ZoruvorTests");
     QCoreApplication::setApplicationName("tst_settings");
     registerDataStructures();
-    dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QVERIFY(!dataFolder.isEmpty());
+    m_dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!m_dataFolder.isEmpty());
 }
 
 void TestSettings::init()
 {
-    tempDir.reset(new QTemporaryDir);
-    QVERIFY(tempDir->isValid());
-    store.reset(new QSettings(tempDir->filePath("settings.ini"), QSettings::IniFormat));
-    QDir(dataFolder).removeRecursively();
+    m_tempDir.reset(new QTemporaryDir);
+    QVERIFY(m_tempDir->isValid());
+    m_store.reset(new QSettings(m_tempDir->filePath("settings.ini"), QSettings::IniFormat));
+    QDir(m_dataFolder).removeRecursively();
 }
 
 void TestSettings::cleanup()
 {
-    store.reset();
-    tempDir.reset();
-    QDir(dataFolder).removeRecursively();
+    m_store.reset();
+    m_tempDir.reset();
+    QDir(m_dataFolder).removeRecursively();
 }
 
 std::unique_ptr<ZoruvorSettings> TestSettings::makeStore()
 {
-    return std::unique_ptr<ZoruvorSettings>(new ZoruvorSettings(store.get()));
+    return std::unique_ptr<ZoruvorSettings>(new ZoruvorSettings(m_store.get()));
 }
 
 void TestSettings::firstStartIsSeenOnce()
 {
     makeStore();
     QVERIFY(ZoruvorSettings::s_isFirst);
-    QCOMPARE(store->value("general/firstRun").toBool(), false);
+    QCOMPARE(m_store->value("general/firstRun").toBool(), false);
     makeStore();
     QVERIFY(!ZoruvorSettings::s_isFirst);
 }
@@ -143,28 +143,28 @@ void TestSettings::typedPreferences()
     QVERIFY(s->showTemplateChooserOnNew());
 
     // A key with and without its leading slash is the same key.
-    store->setValue("/general/confirmUnsavedChanges", false);
+    m_store->setValue("/general/confirmUnsavedChanges", false);
     QVERIFY(!s->isConfirmUnsavedChanges());
 
     s->setLanguage("de");
     s->setZoruvorSize(QSize(1024, 768));
     s->setShowTemplateChooserOnNew(false);
     s->setBackgroundColor(QColor(255, 0, 16, 40));
-    QCOMPARE(store->value("general/UILanguage").toString(), QString("de"));
-    QCOMPARE(store->value("zoruvor/defaultSize").toSize(), QSize(1024, 768));
-    QCOMPARE(store->value("general/showTemplateChooser").toBool(), false);
+    QCOMPARE(m_store->value("general/UILanguage").toString(), QString("de"));
+    QCOMPARE(m_store->value("zoruvor/defaultSize").toSize(), QSize(1024, 768));
+    QCOMPARE(m_store->value("general/showTemplateChooser").toBool(), false);
     // Stored by name, alpha dropped.
-    QCOMPARE(store->value("zoruvor/bgColor").toString(), QString("#ff0010"));
+    QCOMPARE(m_store->value("zoruvor/bgColor").toString(), QString("#ff0010"));
     QCOMPARE(s->backgroundColor(), QColor(255, 0, 16));
 
-    store->setValue("zoruvor/bgColor", "no colour at all");
+    m_store->setValue("zoruvor/bgColor", "no colour at all");
     QVERIFY(!s->backgroundColor().isValid());
 
     // The Image panel can store a side of 0; only a stored value that is no
     // size falls back to 800 x 600.
     s->setZoruvorSize(QSize(0, 600));
     QCOMPARE(s->zoruvorSize(), QSize(0, 600));
-    store->setValue("zoruvor/defaultSize", "no size at all");
+    m_store->setValue("zoruvor/defaultSize", "no size at all");
     QCOMPARE(s->zoruvorSize(), QSize(800, 600));
 }
 
@@ -179,12 +179,12 @@ void TestSettings::mainSettingsGroup()
     settings.detail = 0.5;
     s->setValue("CalculationSettings", QVariant::fromValue(settings));
     QVERIFY(s->contains("CalculationSettings", "MainSettings"));
-    QVERIFY(store->contains("MainSettings/CalculationSettings"));
-    QVERIFY(!store->contains("CalculationSettings"));
+    QVERIFY(m_store->contains("MainSettings/CalculationSettings"));
+    QVERIFY(!m_store->contains("CalculationSettings"));
 
     // Through the registered stream format and back.
-    store->sync();
-    QSettings reread(store->fileName(), QSettings::IniFormat);
+    m_store->sync();
+    QSettings reread(m_store->fileName(), QSettings::IniFormat);
     ZoruvorSettings other(&reread);
     const QVariant v = other.value("CalculationSettings");
     QCOMPARE(v.userType(), qMetaTypeId<CalculationSettings>());
@@ -374,7 +374,7 @@ void TestSettings::damagedFilesAreKept()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     QFETCH(int, bookmarksRead);
-    const QString path = dataFolder + "/" + file;
+    const QString path = m_dataFolder + "/" + file;
     writeBytes(path, bytes);
 
     auto s = makeStore();
@@ -404,12 +404,12 @@ void TestSettings::changedCollectionReplacesDamagedFile()
 
 void TestSettings::missingDataFolderIsCreated()
 {
-    QVERIFY(!QFileInfo::exists(dataFolder));
+    QVERIFY(!QFileInfo::exists(m_dataFolder));
     auto s = makeStore();
     s->readSettings();
-    QVERIFY(QFileInfo(dataFolder).isDir());
-    QCOMPARE(s->locateDataFile("sub/x.dat"), dataFolder + "/sub/x.dat");
-    QVERIFY(QFileInfo(dataFolder + "/sub").isDir());
+    QVERIFY(QFileInfo(m_dataFolder).isDir());
+    QCOMPARE(s->locateDataFile("sub/x.dat"), m_dataFolder + "/sub/x.dat");
+    QVERIFY(QFileInfo(m_dataFolder + "/sub").isDir());
 }
 
 void TestSettings::smallestEntriesReadBack()
@@ -478,7 +478,7 @@ void TestSettings::fullDiskKeepsTheDataFiles()
         qPrintable(s->errors().first()));
     QCOMPARE(fileBytes(bookmarkPath()), oldBookmarks);
     QVERIFY(!QFileInfo::exists(presetPath()));
-    QCOMPARE(QDir(dataFolder).entryList(QDir::Files), QStringList {"bookmarks.dat"});
+    QCOMPARE(QDir(m_dataFolder).entryList(QDir::Files), QStringList {"bookmarks.dat"});
 
     // With room, the same write lands whole.
     s->writeSettings();
@@ -518,7 +518,7 @@ void TestSettings::unreadFilesAreReported()
     QCOMPARE(QFileInfo(bookmarkPath()).isDir(), folder);
 
     // All files read: nothing to tell.
-    QDir(dataFolder).removeRecursively();
+    QDir(m_dataFolder).removeRecursively();
     auto clean = makeStore();
     clean->readSettings();
     QVERIFY(clean->unreadDataFilesMessage().isEmpty());

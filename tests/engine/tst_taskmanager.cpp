@@ -20,20 +20,20 @@ class Log
 public:
     void append(const QString &name)
     {
-        std::lock_guard<std::mutex> locker(mutex);
-        names.append(name);
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_names.append(name);
     }
     QStringList take()
     {
-        std::lock_guard<std::mutex> locker(mutex);
-        QStringList result = names;
-        names.clear();
+        std::lock_guard<std::mutex> locker(m_mutex);
+        QStringList result = m_names;
+        m_names.clear();
         return result;
     }
 
 private:
-    std::mutex mutex;
-    QStringList names;
+    std::mutex m_mutex;
+    QStringList m_names;
 };
 
 class NamedTask : public Task

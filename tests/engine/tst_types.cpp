@@ -150,31 +150,31 @@ class SequentialBuffer : public QIODevice
 {
 public:
     explicit SequentialBuffer(const QByteArray &data)
-        : bytes(data)
+        : m_bytes(data)
     {
         open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
-        return bytes.size() - pos + QIODevice::bytesAvailable();
+        return m_bytes.size() - m_pos + QIODevice::bytesAvailable();
     }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = qMin(maxSize, qint64(bytes.size()) - pos);
+        const qint64 n = qMin(maxSize, qint64(m_bytes.size()) - m_pos);
         if (n <= 0)
             return -1;
-        std::memcpy(data, bytes.constData() + pos, size_t(n));
-        pos += n;
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QByteArray bytes;
-    qint64 pos = 0;
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
 };
 
 } // namespace

@@ -169,14 +169,14 @@ private slots:
 
 private:
     void useQueue(int workers);
-    std::unique_ptr<TaskManager> queue;
+    std::unique_ptr<TaskManager> m_queue;
 };
 
 void TestZoruvorCreator::useQueue(int workers)
 {
-    queue.reset();
-    queue = std::make_unique<TaskManager>(workers);
-    ZoruvorServices::setTaskManager(queue.get());
+    m_queue.reset();
+    m_queue = std::make_unique<TaskManager>(workers);
+    ZoruvorServices::setTaskManager(m_queue.get());
 }
 
 void TestZoruvorCreator::init()
@@ -186,7 +186,7 @@ void TestZoruvorCreator::init()
 
 void TestZoruvorCreator::cleanup()
 {
-    queue.reset();
+    m_queue.reset();
     ZoruvorServices::setTaskManager(nullptr);
 }
 
@@ -363,7 +363,7 @@ void TestZoruvorCreator::previewFinishesOldGridFirst()
     const Position second = position(-0.1, 0.8, 1.0, 45.0);
 
     BlockingTask worker(10);
-    queue->addTasks(&worker, 1);
+    m_queue->addTasks(&worker, 1);
     QVERIFY(worker.started.tryAcquire(1, Timeout));
 
     Rig rig(size, true, -1);
@@ -373,7 +373,7 @@ void TestZoruvorCreator::previewFinishesOldGridFirst()
     QCOMPARE(rig.view.count(FakeZoruvorView::Transform), 0);
     // Queued behind the first grid's strips: holds the second grid back.
     BlockingTask hold(-1);
-    queue->addTasks(&hold, 1);
+    m_queue->addTasks(&hold, 1);
     worker.gate.release();
 
     QTRY_COMPARE_WITH_TIMEOUT(rig.view.count(FakeZoruvorView::Full), 1, Timeout);
@@ -499,7 +499,7 @@ void TestZoruvorCreator::destructionWaitsForRunningStrip()
     // No strip of the destroyed calculator may be left in the queue: the
     // probe runs only after everything queued before it.
     BlockingTask probe(-10);
-    queue->addTasks(&probe, 1);
+    m_queue->addTasks(&probe, 1);
     QVERIFY(probe.started.tryAcquire(1, Timeout));
     probe.gate.release();
 }
@@ -508,7 +508,7 @@ void TestZoruvorCreator::queueDestroyedFirst()
 {
     useQueue(1);
     BlockingTask worker(10);
-    queue->addTasks(&worker, 1);
+    m_queue->addTasks(&worker, 1);
     QVERIFY(worker.started.tryAcquire(1, Timeout));
     ZoruvorCreator creator;
     creator.setResolution(QSize(40, 100));
@@ -516,7 +516,7 @@ void TestZoruvorCreator::queueDestroyedFirst()
     creator.setParameters(mandelbrot(), position(-0.5, 0.0, -0.45));
     creator.setEnabled(true);
     worker.gate.release();
-    queue.reset(); // drops the strips still queued
+    m_queue.reset(); // drops the strips still queued
     ZoruvorServices::setTaskManager(nullptr);
     // Reaching the end of the test means the destructor did not wait for
     // strips that will never run.

@@ -63,29 +63,29 @@ private slots:
     void newsPath();
 
 private:
-    std::unique_ptr<TaskManager> queue;
-    std::unique_ptr<ZoruvorModel> model;
-    ZoruvorRenderer *renderer = nullptr;
-    FakeZoruvorView view;
+    std::unique_ptr<TaskManager> m_queue;
+    std::unique_ptr<ZoruvorModel> m_model;
+    ZoruvorRenderer *m_renderer = nullptr;
+    FakeZoruvorView m_view;
 };
 
 void TestZoruvorRenderer::init()
 {
-    queue = std::make_unique<TaskManager>(2);
-    ZoruvorServices::setTaskManager(queue.get());
-    model = std::make_unique<ZoruvorModel>();
-    renderer = model->renderer();
-    view.calls.clear();
-    renderer->setView(&view);
-    renderer->setResolution(GridSize);
-    model->setZoruvorType(mandelbrot());
-    model->setPosition(position(-0.5, 0.0, -0.45));
+    m_queue = std::make_unique<TaskManager>(2);
+    ZoruvorServices::setTaskManager(m_queue.get());
+    m_model = std::make_unique<ZoruvorModel>();
+    m_renderer = m_model->renderer();
+    m_view.calls.clear();
+    m_renderer->setView(&m_view);
+    m_renderer->setResolution(GridSize);
+    m_model->setZoruvorType(mandelbrot());
+    m_model->setPosition(position(-0.5, 0.0, -0.45));
 }
 
 void TestZoruvorRenderer::cleanup()
 {
-    model.reset();
-    queue.reset();
+    m_model.reset();
+    m_queue.reset();
     ZoruvorServices::setTaskManager(nullptr);
 }
 
@@ -145,7 +145,7 @@ void TestZoruvorRenderer::positionRoundTrip_data()
 void TestZoruvorRenderer::positionRoundTrip()
 {
     QFETCH(Position, pos);
-    const Position back = renderer->positionFromTransform(renderer->transformFromPosition(pos));
+    const Position back = m_renderer->positionFromTransform(m_renderer->transformFromPosition(pos));
     QVERIFY(near(back.center, pos.center, 1e-15 + 1e-12 * std::pow(10.0, -pos.zoom)));
     QVERIFY2(
         std::abs(back.zoom - pos.zoom) < 1e-9, qPrintable(QString::number(back.zoom, 'g', 17)));
@@ -195,11 +195,11 @@ void TestZoruvorRenderer::changePosition()
     QFETCH(double, zoomChange);
     QFETCH(double, angleChange);
 
-    model->setPosition(old);
-    const QTransform oldToPlane = renderer->transformFromPosition(old);
-    renderer->changePosition(t);
-    const Position now = model->position();
-    QVERIFY(renderer->position() == now); // the model handed it on
+    m_model->setPosition(old);
+    const QTransform oldToPlane = m_renderer->transformFromPosition(old);
+    m_renderer->changePosition(t);
+    const Position now = m_model->position();
+    QVERIFY(m_renderer->position() == now); // the model handed it on
 
     QVERIFY(std::abs(now.zoom - (old.zoom + zoomChange)) < 1e-9);
     QVERIFY2(angleDistance(now.angle, old.angle + angleChange) < 1e-9,
@@ -207,7 +207,7 @@ void TestZoruvorRenderer::changePosition()
     QVERIFY(now.angle >= 0.0 && now.angle < 360.0);
     // Every plane point stays under the pixel the gesture moved it to, to a
     // small part of a pixel (doubles hold the centre to about 1e-16).
-    const QTransform newToPlane = renderer->transformFromPosition(now);
+    const QTransform newToPlane = m_renderer->transformFromPosition(now);
     const double pixel = std::pow(10.0, -old.zoom) / GridSize.height();
     for (const QPointF &q : {QPointF(0, 0), GridCentre, QPointF(802, 602), QPointF(13, 580)}) {
         const QPointF error = newToPlane.map(t.map(q)) - oldToPlane.map(q);
@@ -219,18 +219,18 @@ void TestZoruvorRenderer::changePosition()
 
 void TestZoruvorRenderer::trackingLeavesPosition()
 {
-    const Position old = model->position();
-    QSignalSpy tracking(model.get(), &ZoruvorModel::trackingChanged);
+    const Position old = m_model->position();
+    QSignalSpy tracking(m_model.get(), &ZoruvorModel::trackingChanged);
     const QTransform drag = QTransform::fromTranslate(40.0, -8.0);
-    renderer->setTrackingTransform(drag);
-    QVERIFY(model->isTracking());
-    QCOMPARE(model->position(), old);
-    const Position dragged = model->trackingPosition();
-    QVERIFY(near(renderer->transformFromPosition(dragged).map(GridCentre + QPointF(40.0, -8.0)),
-        renderer->transformFromPosition(old).map(GridCentre), 1e-12));
+    m_renderer->setTrackingTransform(drag);
+    QVERIFY(m_model->isTracking());
+    QCOMPARE(m_model->position(), old);
+    const Position dragged = m_model->trackingPosition();
+    QVERIFY(near(m_renderer->transformFromPosition(dragged).map(GridCentre + QPointF(40.0, -8.0)),
+        m_renderer->transformFromPosition(old).map(GridCentre), 1e-12));
 
-    renderer->clearTracking();
-    QVERIFY(!model->isTracking());
+    m_renderer->clearTracking();
+    QVERIFY(!m_model->isTracking());
     QCOMPARE(tracking.count(), 2);
 }
 
@@ -331,8 +331,8 @@ void TestZoruvorRenderer::juliaPosition()
     QFETCH(ZoruvorType, type);
     QFETCH(double, zoom);
     QFETCH(double, expected);
-    model->setParameters(type, position(0.3, -0.1, zoom, 30.0));
-    const Position p = renderer->juliaPosition();
+    m_model->setParameters(type, position(0.3, -0.1, zoom, 30.0));
+    const Position p = m_renderer->juliaPosition();
     QCOMPARE(p.center, QPointF(0.0, 0.0));
     QCOMPARE(p.angle, 0.0);
     QVERIFY2(std::abs(p.zoom - expected) < 1e-12, qPrintable(QString::number(p.zoom, 'g', 17)));
@@ -343,52 +343,52 @@ void TestZoruvorRenderer::juliaTypeAndGestures()
     ZoruvorType type = mandelbrot(3);
     type.formula = ZoruvorMath::Absolute;
     type.realExponent = 4.25;
-    model->setParameters(type, position(-0.2, 0.3, 1.0, 15.0));
-    model->setNavigationEnabled(true);
+    m_model->setParameters(type, position(-0.2, 0.3, 1.0, 15.0));
+    m_model->setNavigationEnabled(true);
 
     const QPointF point(200.0, 100.0);
-    const ZoruvorType julia = renderer->juliaType(point);
+    const ZoruvorType julia = m_renderer->juliaType(point);
     QCOMPARE(julia.set, int(ZoruvorType::Julia));
-    QCOMPARE(julia.juliaPoint, renderer->transformFromPosition(model->position()).map(point));
+    QCOMPARE(julia.juliaPoint, m_renderer->transformFromPosition(m_model->position()).map(point));
     QCOMPARE(julia.exponentMode, type.exponentMode);
     QCOMPARE(julia.integerExponent, 3);
     QCOMPARE(julia.realExponent, 4.25);
     QCOMPARE(julia.formula, int(ZoruvorMath::Absolute));
 
-    renderer->setHoveringPoint(point);
-    QVERIFY(model->isHovering());
-    QVERIFY(model->hoveringType() == julia);
+    m_renderer->setHoveringPoint(point);
+    QVERIFY(m_model->isHovering());
+    QVERIFY(m_model->hoveringType() == julia);
     // A new position recomputes the hover preview for the point under it.
-    model->setPosition(position(-0.25, 0.3, 1.2, 15.0));
-    QVERIFY(model->hoveringType() == renderer->juliaType(point));
+    m_model->setPosition(position(-0.25, 0.3, 1.2, 15.0));
+    QVERIFY(m_model->hoveringType() == m_renderer->juliaType(point));
 
-    renderer->switchToJulia(point);
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Julia));
-    QCOMPARE(model->position().zoom, (1.2 + 0.45) / 3.0 - 0.45);
+    m_renderer->switchToJulia(point);
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Julia));
+    QCOMPARE(m_model->position().zoom, (1.2 + 0.45) / 3.0 - 0.45);
     // A Julia type set through the renderer ends the hover preview.
-    QVERIFY(!model->isHovering());
-    QVERIFY(model->canNavigateBackward());
+    QVERIFY(!m_model->isHovering());
+    QVERIFY(m_model->canNavigateBackward());
 
     // While the document shows a Julia set, both gestures do nothing.
-    const ZoruvorType shown = model->zoruvorType();
-    renderer->setHoveringPoint(QPointF(10.0, 10.0));
-    QVERIFY(!model->isHovering());
-    renderer->switchToJulia(QPointF(10.0, 10.0));
-    QVERIFY(model->zoruvorType() == shown);
+    const ZoruvorType shown = m_model->zoruvorType();
+    m_renderer->setHoveringPoint(QPointF(10.0, 10.0));
+    QVERIFY(!m_model->isHovering());
+    m_renderer->switchToJulia(QPointF(10.0, 10.0));
+    QVERIFY(m_model->zoruvorType() == shown);
 
-    renderer->navigateBackward();
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
-    QCOMPARE(renderer->zoruvorType().set, int(ZoruvorType::Mandelbrot));
-    renderer->navigateForward();
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Julia));
-    renderer->navigateForward(); // nothing left: nothing happens
-    QCOMPARE(model->zoruvorType().set, int(ZoruvorType::Julia));
+    m_renderer->navigateBackward();
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Mandelbrot));
+    QCOMPARE(m_renderer->zoruvorType().set, int(ZoruvorType::Mandelbrot));
+    m_renderer->navigateForward();
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Julia));
+    m_renderer->navigateForward(); // nothing left: nothing happens
+    QCOMPARE(m_model->zoruvorType().set, int(ZoruvorType::Julia));
 }
 
 void TestZoruvorRenderer::setViewPushesModelColours()
 {
     FakeZoruvorView other;
-    renderer->setView(&other);
+    m_renderer->setView(&other);
     QList<FakeZoruvorView::Kind> kinds;
     for (const FakeZoruvorView::Call &c : other.calls)
         kinds.append(c.kind);

@@ -98,39 +98,41 @@ private:
     // Waits until the grid shows count rows whose thumbnails all ended.
     bool waitForPictures(GalleryDialog *dialog, int count);
 
-    std::unique_ptr<BrowserTestEnvironment> env;
-    int userCategory = 0;
-    int spirals = 0;
-    int julias = 0;
+    std::unique_ptr<BrowserTestEnvironment> m_env;
+    int m_userCategory = 0;
+    int m_spirals = 0;
+    int m_julias = 0;
 };
 
 void TestGalleryBrowser::init()
 {
-    env = std::make_unique<BrowserTestEnvironment>();
-    QVERIFY(env->listening);
+    m_env = std::make_unique<BrowserTestEnvironment>();
+    QVERIFY(m_env->listening);
     // Two public categories below the main window's category "2".
-    userCategory = env->server.addCategory(QStringLiteral("Fractals"), 2);
-    spirals = env->server.addAlbum(userCategory, QStringLiteral("Spirals"), QStringLiteral("anna"));
-    julias = env->server.addAlbum(userCategory, QStringLiteral("Julias"), QStringLiteral("anna"));
-    env->server.addAlbum(env->server.addCategory(QStringLiteral("Flames"), 2),
+    m_userCategory = m_env->server.addCategory(QStringLiteral("Fractals"), 2);
+    m_spirals
+        = m_env->server.addAlbum(m_userCategory, QStringLiteral("Spirals"), QStringLiteral("anna"));
+    m_julias
+        = m_env->server.addAlbum(m_userCategory, QStringLiteral("Julias"), QStringLiteral("anna"));
+    m_env->server.addAlbum(m_env->server.addCategory(QStringLiteral("Flames"), 2),
         QStringLiteral("Embers"), QStringLiteral("anna"));
-    env->addPicture(spirals, QStringLiteral("Golden spiral"), documentBytes("golden"));
-    env->addPicture(spirals, QStringLiteral("Seahorse"), documentBytes("seahorse"));
+    m_env->addPicture(m_spirals, QStringLiteral("Golden spiral"), documentBytes("golden"));
+    m_env->addPicture(m_spirals, QStringLiteral("Seahorse"), documentBytes("seahorse"));
     // A picture without a document gets neither a row nor a thumbnail.
-    QVERIFY(
-        env->addPicture(spirals, QStringLiteral("Picture only"), QByteArray()).original.isEmpty());
-    env->addPicture(julias, QStringLiteral("Dendrite"), documentBytes("dendrite"));
+    QVERIFY(m_env->addPicture(m_spirals, QStringLiteral("Picture only"), QByteArray())
+                .original.isEmpty());
+    m_env->addPicture(m_julias, QStringLiteral("Dendrite"), documentBytes("dendrite"));
     // Her own category, which only she sees, comes after the public ones.
-    env->server.addUser(QStringLiteral("anna"), QStringLiteral("secret"));
+    m_env->server.addUser(QStringLiteral("anna"), QStringLiteral("secret"));
     // Only the browser's own requests count from here.
-    env->server.clearRequests();
+    m_env->server.clearRequests();
 }
 
 void TestGalleryBrowser::cleanup()
 {
     // Deferred deletions of the models' loaders run before the server goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    env.reset();
+    m_env.reset();
 }
 
 std::unique_ptr<GalleryDialog> TestGalleryBrowser::openBrowser()
@@ -170,21 +172,21 @@ void TestGalleryBrowser::albumTreeAndPictureGrid()
     QCOMPARE(anna.data().toString(), QStringLiteral("Fractals"));
     QCOMPARE(albums->itemFromIndex(anna)->flags(), Qt::ItemIsEnabled);
     QCOMPARE(
-        anna.data(GalleryAlbumModel::CategoryIdRole).toString(), QString::number(userCategory));
+        anna.data(GalleryAlbumModel::CategoryIdRole).toString(), QString::number(m_userCategory));
     QCOMPARE(albums->rowCount(anna), 2);
     QCOMPARE(albums->index(0, 0, anna).data().toString(), QStringLiteral("Spirals"));
     QCOMPARE(albums->index(1, 0, anna).data(GalleryAlbumModel::AlbumIdRole).toString(),
-        QString::number(julias));
+        QString::number(m_julias));
     QVERIFY(tree(dialog.get())->isExpanded(anna));
     QVERIFY(tree(dialog.get())->isExpanded(albums->index(1, 0)));
 
     // The first album is current and its pictures are listed.
     QCOMPARE(tree(dialog.get())->currentIndex(), albums->index(0, 0, anna));
     QVERIFY(waitForPictures(dialog.get(), 2));
-    const QList<GalleryRequest> lists = env->server.requests(QStringLiteral("cpgAPI.albumList"));
+    const QList<GalleryRequest> lists = m_env->server.requests(QStringLiteral("cpgAPI.albumList"));
     QCOMPARE(lists.size(), 1);
-    QCOMPARE(lists.first().field(QStringLiteral("aid")), QString::number(spirals));
-    QCOMPARE(env->server.requests(QStringLiteral("cpgAPI.catList")).first().field("cat"),
+    QCOMPARE(lists.first().field(QStringLiteral("aid")), QString::number(m_spirals));
+    QCOMPARE(m_env->server.requests(QStringLiteral("cpgAPI.catList")).first().field("cat"),
         QStringLiteral("2"));
 
     GalleryItemModel *items = dialog->itemModel();
@@ -209,7 +211,7 @@ void TestGalleryBrowser::albumTreeAndPictureGrid()
 
 void TestGalleryBrowser::categoryWithoutAlbumsLoadsNothing()
 {
-    env->server.setScript(QStringLiteral("cpgAPI.catList"),
+    m_env->server.setScript(QStringLiteral("cpgAPI.catList"),
         ReplyScript::withBody("<cpg><cat><name>Empty</name><id>5</id></cat>"
                               "<cat><name>Full</name><id>6</id><album><name>A</name>"
                               "<id>8</id></album></cat></cpg>"));
@@ -218,20 +220,20 @@ void TestGalleryBrowser::categoryWithoutAlbumsLoadsNothing()
     QVERIFY(tree(dialog.get())->isExpanded(dialog->albumModel()->index(1, 0)));
     QVERIFY(!tree(dialog.get())->currentIndex().isValid());
     QVERIFY(!dialog->itemModel()->isLoading());
-    QVERIFY(env->server.requests(QStringLiteral("cpgAPI.albumList")).isEmpty());
+    QVERIFY(m_env->server.requests(QStringLiteral("cpgAPI.albumList")).isEmpty());
 }
 
 void TestGalleryBrowser::clickOnACategoryRequestsNothing()
 {
     auto dialog = openBrowser();
     QVERIFY(waitForPictures(dialog.get(), 2));
-    env->server.clearRequests();
+    m_env->server.clearRequests();
     QTreeView *view = tree(dialog.get());
     const QModelIndex category = dialog->albumModel()->index(1, 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(category).center());
     QVERIFY(!dialog->itemModel()->isLoading());
     QCOMPARE(dialog->itemModel()->rowCount(), 2);
-    QVERIFY(env->server.requests(QStringLiteral("cpgAPI.albumList")).isEmpty());
+    QVERIFY(m_env->server.requests(QStringLiteral("cpgAPI.albumList")).isEmpty());
 }
 
 void TestGalleryBrowser::thumbnailsThroughOneManager()
@@ -244,7 +246,7 @@ void TestGalleryBrowser::thumbnailsThroughOneManager()
         QCOMPARE(loader->networkAccessManager(), items->networkAccessManager());
         QVERIFY(loader->findChildren<QNetworkAccessManager *>().isEmpty());
     }
-    QCOMPARE(env->server.requests(QStringLiteral("GET")).size(), 2);
+    QCOMPARE(m_env->server.requests(QStringLiteral("GET")).size(), 2);
 }
 
 void TestGalleryBrowser::loginSentOnlyWhileSaveLoginIsOn_data()
@@ -263,7 +265,7 @@ void TestGalleryBrowser::loginSentOnlyWhileSaveLoginIsOn()
     QVERIFY(waitForPictures(dialog.get(), 2));
     for (const QString &call :
         {QStringLiteral("cpgAPI.catList"), QStringLiteral("cpgAPI.albumList")}) {
-        const GalleryRequest request = env->server.requests(call).value(0);
+        const GalleryRequest request = m_env->server.requests(call).value(0);
         QCOMPARE(request.hasField(QStringLiteral("username")), saveLogin);
         QCOMPARE(request.hasField(QStringLiteral("password")), saveLogin);
         if (saveLogin)
@@ -335,7 +337,7 @@ void TestGalleryBrowser::failedDownloadRejects()
         script = ReplyScript::withStatus(500, documentBytes("error"));
         break;
     }
-    env->server.setScript(QStringLiteral("GET"), script, path);
+    m_env->server.setScript(QStringLiteral("GET"), script, path);
     grid(dialog.get())->setCurrentIndex(dialog->itemModel()->index(0, 0));
     dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
 
@@ -352,18 +354,18 @@ void TestGalleryBrowser::okWithoutAPictureRejectsWithoutRequest()
     Questions questions;
     auto dialog = openBrowser();
     QVERIFY(waitForPictures(dialog.get(), 2));
-    env->server.clearRequests();
+    m_env->server.clearRequests();
     grid(dialog.get())->setCurrentIndex(QModelIndex());
     dialog->downloadSelectedItem();
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    QVERIFY(env->server.requests(QStringLiteral("GET")).isEmpty());
+    QVERIFY(m_env->server.requests(QStringLiteral("GET")).isEmpty());
     QVERIFY(questions.texts.isEmpty());
 }
 
 void TestGalleryBrowser::onlyWebAddressesAreFetched()
 {
     // A picture list that points at local files instead of the gallery.
-    env->server.setScript(QStringLiteral("cpgAPI.albumList"),
+    m_env->server.setScript(QStringLiteral("cpgAPI.albumList"),
         ReplyScript::withBody("<cpg><picture><id>1</id><title>Local</title>"
                               "<filepath>file:///etc/</filepath><image>hosts</image>"
                               "<original>passwd</original></picture></cpg>"));
@@ -379,7 +381,7 @@ void TestGalleryBrowser::onlyWebAddressesAreFetched()
     QVERIFY(dialog->downloadedBytes().isEmpty());
     QVERIFY(dialog->downloadError().contains(QStringLiteral("not a web address")));
     QCOMPARE(questions.texts.size(), 1);
-    QVERIFY(env->server.requests(QStringLiteral("GET")).isEmpty());
+    QVERIFY(m_env->server.requests(QStringLiteral("GET")).isEmpty());
 }
 
 void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
@@ -390,19 +392,19 @@ void TestGalleryBrowser::replyForADeselectedAlbumIsDropped()
                                              "<original>s.smx</original></picture></cpg>");
     late.delayMs = 800;
     late.oneShot = true;
-    env->server.setScript(QStringLiteral("cpgAPI.albumList"), late);
+    m_env->server.setScript(QStringLiteral("cpgAPI.albumList"), late);
     auto dialog = openBrowser();
     GalleryItemModel *items = dialog->itemModel();
     QSignalSpy filled(items, &GalleryItemModel::loadFinished);
     QTRY_COMPARE_WITH_TIMEOUT(
-        env->server.requests(QStringLiteral("cpgAPI.albumList")).size(), 1, WaitMs);
+        m_env->server.requests(QStringLiteral("cpgAPI.albumList")).size(), 1, WaitMs);
     QVERIFY(items->isLoading());
 
     const QModelIndex julia = dialog->albumModel()->index(1, 0, dialog->albumModel()->index(0, 0));
     QTreeView *view = tree(dialog.get());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(julia).center());
     QVERIFY(waitForPictures(dialog.get(), 1));
-    QCOMPARE(items->album(), QString::number(julias));
+    QCOMPARE(items->album(), QString::number(m_julias));
     QCOMPARE(items->loaderForRow(0)->title(), QStringLiteral("Dendrite"));
     QVERIFY(!items->isLoading());
     // The late answer for the album no longer chosen changes nothing.
@@ -420,14 +422,14 @@ void TestGalleryBrowser::lateCategoryListIsDropped()
         "<cpg><cat><name>Old</name><id>3</id><album><name>X</name><id>99</id></album></cat></cpg>");
     late.delayMs = 800;
     late.oneShot = true;
-    env->server.setScript(QStringLiteral("cpgAPI.catList"), late);
+    m_env->server.setScript(QStringLiteral("cpgAPI.catList"), late);
     GalleryAlbumModel model;
-    model.setServiceUrl(env->server.apiUrl());
+    model.setServiceUrl(m_env->server.apiUrl());
     model.setCategory(QStringLiteral("2"));
     QSignalSpy finished(&model, &GalleryAlbumModel::loadFinished);
     model.loadAlbums();
     QTRY_COMPARE_WITH_TIMEOUT(
-        env->server.requests(QStringLiteral("cpgAPI.catList")).size(), 1, WaitMs);
+        m_env->server.requests(QStringLiteral("cpgAPI.catList")).size(), 1, WaitMs);
     model.loadAlbums();
     QVERIFY(finished.wait(WaitMs));
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Fractals"));
@@ -444,7 +446,7 @@ void TestGalleryBrowser::offlineNotice()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    env->store.setValue(QStringLiteral("gallery/api_url"),
+    m_env->store.setValue(QStringLiteral("gallery/api_url"),
         QStringLiteral("http://127.0.0.1:%1/coppermine/api/index.php").arg(port));
 
     Questions questions;
@@ -474,16 +476,16 @@ void TestGalleryBrowser::splitterStateRestored()
         splitter->setSizes({170, total - 170});
         sizes = splitter->sizes();
         QCOMPARE(sizes.value(0), 170);
-        QVERIFY(!env->store.contains(key));
+        QVERIFY(!m_env->store.contains(key));
     }
-    QVERIFY(env->store.contains(key));
+    QVERIFY(m_env->store.contains(key));
     auto dialog = openBrowser();
     QCOMPARE(dialog->findChild<QSplitter *>(QStringLiteral("splitter"))->sizes(), sizes);
 }
 
 void TestGalleryBrowser::openDocumentAcceptsWithTheFile()
 {
-    const QString path = env->dir.filePath(QStringLiteral("local.smx"));
+    const QString path = m_env->dir.filePath(QStringLiteral("local.smx"));
     Questions questions(path);
     auto dialog = openBrowser();
     dialog->findChild<QPushButton *>(QStringLiteral("openButton"))->click();
@@ -496,18 +498,18 @@ void TestGalleryBrowser::openDocumentAcceptsWithTheFile()
 
 void TestGalleryBrowser::checkBoxWritesTheTemplateChooserPreference()
 {
-    env->settings.setShowTemplateChooserOnNew(true);
+    m_env->settings.setShowTemplateChooserOnNew(true);
     auto dialog = openBrowser();
     QCheckBox *box = dialog->findChild<QCheckBox *>(QStringLiteral("showDialogCheckBox"));
     QVERIFY(!box->isChecked());
     box->click();
-    QVERIFY(!env->settings.showTemplateChooserOnNew());
+    QVERIFY(!m_env->settings.showTemplateChooserOnNew());
     dialog.reset();
     dialog = openBrowser();
     box = dialog->findChild<QCheckBox *>(QStringLiteral("showDialogCheckBox"));
     QVERIFY(box->isChecked());
     box->click();
-    QVERIFY(env->settings.showTemplateChooserOnNew());
+    QVERIFY(m_env->settings.showTemplateChooserOnNew());
 }
 
 void TestGalleryBrowser::createAccountShowsTheAccountsPageAndReloads()
@@ -522,11 +524,11 @@ void TestGalleryBrowser::createAccountShowsTheAccountsPageAndReloads()
 
     // Preferences applied: the login is read again and the albums asked anew.
     GalleryLogin::write(QStringLiteral("anna"), QStringLiteral("secret"));
-    env->server.clearRequests();
+    m_env->server.clearRequests();
     emit GalleryHooks::notifier()->preferencesChanged(false);
     QCOMPARE(dialog->itemModel()->rowCount(), 0);
     QVERIFY(waitForPictures(dialog.get(), 2));
-    const QList<GalleryRequest> lists = env->server.requests(QStringLiteral("cpgAPI.catList"));
+    const QList<GalleryRequest> lists = m_env->server.requests(QStringLiteral("cpgAPI.catList"));
     QCOMPARE(lists.size(), 1);
     QCOMPARE(lists.first().field(QStringLiteral("username")), QStringLiteral("anna"));
 }

@@ -71,15 +71,15 @@ class TestGalleryServer : public QObject
     Q_OBJECT
 
 private:
-    GalleryServer *server = nullptr;
-    QNetworkAccessManager *manager = nullptr;
-    int demoAlbum = 0;
+    GalleryServer *m_server = nullptr;
+    QNetworkAccessManager *m_manager = nullptr;
+    int m_demoAlbum = 0;
 
     QNetworkReply *post(const Fields &fields, const QUrl &url = QUrl())
     {
-        QNetworkRequest request(url.isEmpty() ? server->apiUrl() : url);
+        QNetworkRequest request(url.isEmpty() ? m_server->apiUrl() : url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        return manager->post(request, encodeForm(fields));
+        return m_manager->post(request, encodeForm(fields));
     }
 
     QByteArray call(const Fields &fields, const QUrl &url = QUrl())
@@ -90,7 +90,7 @@ private:
         return reply->readAll();
     }
 
-    QNetworkReply *get(const QUrl &url) { return manager->get(QNetworkRequest(url)); }
+    QNetworkReply *get(const QUrl &url) { return m_manager->get(QNetworkRequest(url)); }
 
     QNetworkReply *upload(const QString &user, const QString &password, const QString &album,
         const QString &title, const QByteArray &document, const QByteArray &jpeg)
@@ -107,7 +107,7 @@ private:
         multiPart->append(filePart(
             "original_file", title + QStringLiteral(".smx"), "application/octet-stream", document));
         multiPart->append(filePart("file", title + QStringLiteral(".jpg"), "image/jpeg", jpeg));
-        QNetworkReply *reply = manager->post(QNetworkRequest(server->apiUrl()), multiPart);
+        QNetworkReply *reply = m_manager->post(QNetworkRequest(m_server->apiUrl()), multiPart);
         multiPart->setParent(reply);
         return reply;
     }
@@ -115,23 +115,24 @@ private:
 private slots:
     void init()
     {
-        server = new GalleryServer(this);
-        server->setAlbumAccount(QStringLiteral("ofjjpcye"), AlbumPassword);
-        server->addUser(QStringLiteral("alice"), QStringLiteral("a&b=c+d e\u00fc"));
-        server->addUser(QStringLiteral("bob"), QStringLiteral("bobpw"));
-        server->addUser(QStringLiteral("root"), QStringLiteral("rootpw"), true);
-        demoAlbum = server->addAlbum(0, QStringLiteral("Alice's album"), QStringLiteral("alice"));
-        QCOMPARE(server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"), 7), 7);
-        QVERIFY(server->listen());
-        manager = new QNetworkAccessManager(this);
+        m_server = new GalleryServer(this);
+        m_server->setAlbumAccount(QStringLiteral("ofjjpcye"), AlbumPassword);
+        m_server->addUser(QStringLiteral("alice"), QStringLiteral("a&b=c+d e\u00fc"));
+        m_server->addUser(QStringLiteral("bob"), QStringLiteral("bobpw"));
+        m_server->addUser(QStringLiteral("root"), QStringLiteral("rootpw"), true);
+        m_demoAlbum
+            = m_server->addAlbum(0, QStringLiteral("Alice's album"), QStringLiteral("alice"));
+        QCOMPARE(m_server->addAlbum(0, QStringLiteral("Bob's album"), QStringLiteral("bob"), 7), 7);
+        QVERIFY(m_server->listen());
+        m_manager = new QNetworkAccessManager(this);
     }
 
     void cleanup()
     {
-        delete manager;
-        manager = nullptr;
-        delete server;
-        server = nullptr;
+        delete m_manager;
+        m_manager = nullptr;
+        delete m_server;
+        m_server = nullptr;
     }
 
     void login_data()
@@ -157,7 +158,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, accepted);
-        QUrl url = server->apiUrl();
+        QUrl url = m_server->apiUrl();
         url.setQuery(QStringLiteral("lang=english"));
         const QByteArray reply
             = call({{"lang", "english"}, {"username", user}, {"password", password},
@@ -262,7 +263,7 @@ private slots:
         QByteArray document("frac\0\0\0\xc8 document with \0 bytes\r\n--", 33);
         const QByteArray jpeg = jpegBytes(QSize(256, 96), Qt::red);
         QNetworkReply *refused
-            = upload("bob", "bobpw", QString::number(demoAlbum), "x", document, jpeg);
+            = upload("bob", "bobpw", QString::number(m_demoAlbum), "x", document, jpeg);
         QVERIFY(waitFinished(refused));
         QVERIFY(refused->readAll().contains("<status>error</status>"));
         QNetworkReply *reply = upload("bob", "bobpw", album, "my picture", document, jpeg);
@@ -302,20 +303,20 @@ private slots:
 
     void recording()
     {
-        QSignalSpy received(server, &GalleryServer::requestReceived);
-        QNetworkRequest request(server->apiUrl());
+        QSignalSpy received(m_server, &GalleryServer::requestReceived);
+        QNetworkRequest request(m_server->apiUrl());
         request.setRawHeader("User-Agent", "Agent/1.0");
         request.setRawHeader("Accept", "text/html");
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
         const QByteArray body
             = "username=a%20b+c&password=%26%3D%2B%25%C3%BC&function=cpgAPI.catList&cat=";
         request.setRawHeader("Content-Length", QByteArray::number(body.size()));
-        QNetworkReply *reply = manager->post(request, body);
+        QNetworkReply *reply = m_manager->post(request, body);
         QVERIFY(waitFinished(reply));
         delete reply;
         QCOMPARE(received.count(), 1);
-        QCOMPARE(server->requests().size(), 1);
-        const GalleryRequest recorded = server->requests().first();
+        QCOMPARE(m_server->requests().size(), 1);
+        const GalleryRequest recorded = m_server->requests().first();
         QVERIFY(recorded.raw.startsWith("POST /coppermine/api/index.php HTTP/1.1\r\n"));
         QVERIFY(recorded.raw.endsWith("\r\n\r\n" + body));
         QCOMPARE(recorded.method, QByteArray("POST"));
@@ -333,12 +334,12 @@ private slots:
         QCOMPARE(recorded.function(), QString("cpgAPI.catList"));
         QCOMPARE(received.first().first().value<GalleryRequest>().body, body);
 
-        server->clearRequests();
+        m_server->clearRequests();
         QByteArray document("\0\r\n--x\0", 7);
         QNetworkReply *uploaded = upload("alice", "x", "1", "untitled", document, "JPEG");
         QVERIFY(waitFinished(uploaded));
         delete uploaded;
-        const GalleryRequest multipart = server->requests("cpgAPI.upload").value(0);
+        const GalleryRequest multipart = m_server->requests("cpgAPI.upload").value(0);
         QStringList partNames;
         for (const GalleryMultipartPart &part : multipart.parts)
             partNames << part.name;
@@ -362,13 +363,13 @@ private slots:
             {"function", "cpgAPI.userinfo"}, {"cat", "0"}};
 
         // Delayed: the reply still comes, with its content.
-        server->setScript("cpgAPI.userinfo", ReplyScript::delayed(200));
+        m_server->setScript("cpgAPI.userinfo", ReplyScript::delayed(200));
         QVERIFY(call(login).contains("<user_name>bob</user_name>"));
 
         // A status of its own, once.
         ReplyScript failing = ReplyScript::withStatus(500);
         failing.oneShot = true;
-        server->setScript("cpgAPI.userinfo", failing);
+        m_server->setScript("cpgAPI.userinfo", failing);
         QNetworkReply *reply = post(login);
         QVERIFY(waitFinished(reply));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
@@ -377,7 +378,7 @@ private slots:
         QVERIFY(call(login).contains("<userdata>"));
 
         // Replaced body and content type.
-        server->setScript(
+        m_server->setScript(
             "cpgAPI.catList", ReplyScript::withBody("<cpg><cat/></cpg>", "text/plain"));
         reply = post({{"function", "cpgAPI.catList"}});
         QVERIFY(waitFinished(reply));
@@ -387,50 +388,50 @@ private slots:
         delete reply;
 
         // Oversized: exactly that many bytes, however many.
-        server->setScript("cpgAPI.albumList", ReplyScript::oversized(3 * 1024 * 1024 + 7));
+        m_server->setScript("cpgAPI.albumList", ReplyScript::oversized(3 * 1024 * 1024 + 7));
         reply = post({{"function", "cpgAPI.albumList"}});
         QVERIFY(waitFinished(reply));
         QCOMPARE(reply->readAll().size(), 3 * 1024 * 1024 + 7);
         delete reply;
 
         // A client that leaves in the middle of a large body.
-        server->setScript("cpgAPI.albumList", ReplyScript::oversized(256 * 1024 * 1024));
+        m_server->setScript("cpgAPI.albumList", ReplyScript::oversized(256 * 1024 * 1024));
         reply = post({{"function", "cpgAPI.albumList"}});
         QTRY_VERIFY_WITH_TIMEOUT(reply->bytesAvailable() > 0, 30000);
         reply->abort();
         delete reply;
-        server->clearScript("cpgAPI.albumList");
+        m_server->clearScript("cpgAPI.albumList");
         QVERIFY(call(login).contains("<userdata>"));
 
         // Dropped: the connection closes without an answer.
-        server->setScript("cpgAPI.createAlbum", ReplyScript::dropped());
+        m_server->setScript("cpgAPI.createAlbum", ReplyScript::dropped());
         reply = post({{"function", "cpgAPI.createAlbum"}});
         QVERIFY(waitFinished(reply));
         QVERIFY(reply->error() != QNetworkReply::NoError);
         delete reply;
 
         // A delayed reply whose client has gone is dropped quietly.
-        server->setScript("cpgAPI.catList", ReplyScript::delayed(200));
+        m_server->setScript("cpgAPI.catList", ReplyScript::delayed(200));
         reply = post({{"function", "cpgAPI.catList"}});
-        QTRY_COMPARE_WITH_TIMEOUT(server->requests("cpgAPI.catList").size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("cpgAPI.catList").size(), 2, 30000);
         reply->abort();
         delete reply;
         QVERIFY(call(login).contains("<userdata>"));
 
         // Hanging: the client gives up; the server lives on.
-        server->setScript("cpgAPI.upload", ReplyScript::hanging());
+        m_server->setScript("cpgAPI.upload", ReplyScript::hanging());
         reply = post({{"function", "cpgAPI.upload"}});
-        QTRY_COMPARE_WITH_TIMEOUT(server->requests("cpgAPI.upload").size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests("cpgAPI.upload").size(), 1, 30000);
         QVERIFY(!reply->isFinished());
         reply->abort();
         QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
         delete reply;
-        server->clearScripts();
+        m_server->clearScripts();
         QVERIFY(call(login).contains("<userdata>"));
 
         // GET scripts go by path prefix.
-        server->setScript("GET", ReplyScript::withStatus(503), "/coppermine/albums/");
-        reply = get(server->fileUrl("albums/userpics/1/thumb_x.jpg"));
+        m_server->setScript("GET", ReplyScript::withStatus(503), "/coppermine/albums/");
+        reply = get(m_server->fileUrl("albums/userpics/1/thumb_x.jpg"));
         QVERIFY(waitFinished(reply));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
         delete reply;
@@ -448,7 +449,7 @@ private slots:
     void notFound()
     {
         QFETCH(QString, path);
-        QUrl url = server->baseUrl();
+        QUrl url = m_server->baseUrl();
         url.setPath(path);
         QNetworkReply *reply = get(url);
         QVERIFY(waitFinished(reply));
@@ -479,7 +480,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, status);
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
         QVERIFY(socket.waitForConnected(30000));
         socket.write(bytes);
         QByteArray answer;
@@ -627,7 +628,7 @@ private slots:
 
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *reply = manager->post(request,
+        QNetworkReply *reply = m_manager->post(request,
             encodeForm({{"username", "demo"}, {"password", "demo"}, {"function", "cpgAPI.userinfo"},
                 {"cat", "0"}}));
         QVERIFY(waitFinished(reply));

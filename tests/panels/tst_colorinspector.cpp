@@ -82,27 +82,28 @@ private:
         { }
     };
 
-    std::unique_ptr<ModelTestEnvironment> environment;
-    ZoruvorSettings *settings = nullptr;
+    std::unique_ptr<ModelTestEnvironment> m_environment;
+    ZoruvorSettings *m_settings = nullptr;
 };
 
 void TestColorInspector::initTestCase()
 {
-    environment = std::make_unique<ModelTestEnvironment>();
-    settings = &environment->settings;
+    m_environment = std::make_unique<ModelTestEnvironment>();
+    m_settings = &m_environment->settings;
 }
 
 void TestColorInspector::init()
 {
     // Every test starts with the built-in colour settings stored as defaults.
-    settings->setValue(GradientKey, QVariant::fromValue(ZoruvorUtils::defaultGradient()));
-    settings->setValue(ColorSettingsKey, QVariant::fromValue(ZoruvorUtils::defaultColorMapping()));
+    m_settings->setValue(GradientKey, QVariant::fromValue(ZoruvorUtils::defaultGradient()));
+    m_settings->setValue(
+        ColorSettingsKey, QVariant::fromValue(ZoruvorUtils::defaultColorMapping()));
 }
 
 void TestColorInspector::cleanupTestCase()
 {
-    settings = nullptr;
-    environment.reset();
+    m_settings = nullptr;
+    m_environment.reset();
 }
 
 void TestColorInspector::form()
@@ -357,8 +358,8 @@ void TestColorInspector::store()
     QCOMPARE(questions[0].icon, QMessageBox::Warning);
     QVERIFY(questions[0].parent == &document.panel);
 
-    const Gradient storedGradient = settings->value(GradientKey).value<Gradient>();
-    const ColorSettings storedMapping = settings->value(ColorSettingsKey).value<ColorSettings>();
+    const Gradient storedGradient = m_settings->value(GradientKey).value<Gradient>();
+    const ColorSettings storedMapping = m_settings->value(ColorSettingsKey).value<ColorSettings>();
     if (yes) {
         QCOMPARE(storedGradient, otherGradient());
         QCOMPARE(storedMapping, changed);
@@ -397,7 +398,7 @@ void TestColorInspector::storeTakesPendingGradient()
     }
     QCOMPARE(questions.size(), 1);
     QCOMPARE(document.model.gradient(), edited);
-    QCOMPARE(settings->value(GradientKey).value<Gradient>(), edited);
+    QCOMPARE(m_settings->value(GradientKey).value<Gradient>(), edited);
     QVERIFY(!document.child<QPushButton>("buttonStore")->isEnabled());
 }
 

@@ -90,77 +90,78 @@ private slots:
     void painting();
 
 private:
-    std::unique_ptr<ColorWheel> wheel;
+    std::unique_ptr<ColorWheel> m_wheel;
 };
 
 void TestColorWheel::init()
 {
-    wheel.reset(new ColorWheel(nullptr));
-    wheel->resize(150, 150);
-    wheel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(wheel.get()));
+    m_wheel.reset(new ColorWheel(nullptr));
+    m_wheel->resize(150, 150);
+    m_wheel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_wheel.get()));
 }
 
 void TestColorWheel::cleanup()
 {
-    wheel.reset();
+    m_wheel.reset();
 }
 
 void TestColorWheel::geometry()
 {
-    QCOMPARE(wheel->sizeHint(), QSize(100, 100));
-    QCOMPARE(wheel->heightForWidth(137), 137);
-    QCOMPARE(wheel->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-    QCOMPARE(wheel->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
-    QCOMPARE(wheel->focusPolicy(), Qt::StrongFocus);
-    QVERIFY(wheel->graphicsEffect());
+    QCOMPARE(m_wheel->sizeHint(), QSize(100, 100));
+    QCOMPARE(m_wheel->heightForWidth(137), 137);
+    QCOMPARE(m_wheel->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(m_wheel->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(m_wheel->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(m_wheel->graphicsEffect());
 
-    QCOMPARE(wheel->centre(), QPointF(74, 74));
-    QCOMPARE(wheel->outerRadius(), 73);
-    QCOMPARE(wheel->innerRadius(), 59);
-    QCOMPARE(wheel->penWidth(), 1);
-    QCOMPARE(wheel->markerSize(), 5);
+    QCOMPARE(m_wheel->centre(), QPointF(74, 74));
+    QCOMPARE(m_wheel->outerRadius(), 73);
+    QCOMPARE(m_wheel->innerRadius(), 59);
+    QCOMPARE(m_wheel->penWidth(), 1);
+    QCOMPARE(m_wheel->markerSize(), 5);
 
     // A new wheel holds hue 76, saturation 184, value 206, as RGB.
-    QCOMPARE(wheel->color(), wheel->color().toRgb()); // stored as RGB
-    QCOMPARE(wheel->color(), hsvAsRgb(76, 184, 206));
-    QCOMPARE(wheel->currentHue(), 76);
+    QCOMPARE(m_wheel->color(), m_wheel->color().toRgb()); // stored as RGB
+    QCOMPARE(m_wheel->color(), hsvAsRgb(76, 184, 206));
+    QCOMPARE(m_wheel->currentHue(), 76);
     // The hue corner of hue h at (360 - h) + 90 degrees, the others 120 and
     // 240 degrees further counter-clockwise.
     const double ta = 374.0 - 360.0;
-    QVERIFY(distance(wheel->hueCorner(), polar(ta, 58.4)) < 1e-9);
-    QVERIFY(distance(wheel->blackCorner(), polar(ta + 120, 58.4)) < 1e-9);
-    QVERIFY(distance(wheel->whiteCorner(), polar(ta + 240, 58.4)) < 1e-9);
-    QVERIFY(distance(wheel->hueMarker(), polar(ta, 65.7)) < 1e-9);
+    QVERIFY(distance(m_wheel->hueCorner(), polar(ta, 58.4)) < 1e-9);
+    QVERIFY(distance(m_wheel->blackCorner(), polar(ta + 120, 58.4)) < 1e-9);
+    QVERIFY(distance(m_wheel->whiteCorner(), polar(ta + 240, 58.4)) < 1e-9);
+    QVERIFY(distance(m_wheel->hueMarker(), polar(ta, 65.7)) < 1e-9);
 }
 
 void TestColorWheel::setColor()
 {
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    wheel->setColor(hsvAsRgb(76, 184, 206));
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    m_wheel->setColor(hsvAsRgb(76, 184, 206));
     // The same colour given as HSV is the same colour.
-    wheel->setColor(QColor::fromHsv(76, 184, 206));
-    wheel->setColor(QColor());
+    m_wheel->setColor(QColor::fromHsv(76, 184, 206));
+    m_wheel->setColor(QColor());
     QCOMPARE(spy.count(), 0);
 
-    wheel->setColor(QColor::fromHsv(200, 100, 100));
+    m_wheel->setColor(QColor::fromHsv(200, 100, 100));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(colours(spy).at(0), colours(spy).at(0).toRgb());
     QCOMPARE(colours(spy).at(0), hsvAsRgb(200, 100, 100));
-    QCOMPARE(wheel->currentHue(), 200);
+    QCOMPARE(m_wheel->currentHue(), 200);
 
     // A grey has no hue: the triangle keeps the last one.
-    wheel->setColor(QColor(90, 90, 90));
-    QCOMPARE(wheel->currentHue(), 200);
-    QCOMPARE(wheel->color(), QColor(90, 90, 90));
+    m_wheel->setColor(QColor(90, 90, 90));
+    QCOMPARE(m_wheel->currentHue(), 200);
+    QCOMPARE(m_wheel->color(), QColor(90, 90, 90));
     QCOMPARE(spy.count(), 2);
     // The selector of a grey lies on the black-white edge.
     QVERIFY(
-        lineDistance(wheel->selectorPosition(), wheel->blackCorner(), wheel->whiteCorner()) < 1e-9);
-    wheel->setColor(Qt::black);
-    QCOMPARE(wheel->selectorPosition(), wheel->blackCorner());
-    wheel->setColor(Qt::white);
-    QCOMPARE(wheel->selectorPosition(), wheel->whiteCorner());
+        lineDistance(m_wheel->selectorPosition(), m_wheel->blackCorner(), m_wheel->whiteCorner())
+        < 1e-9);
+    m_wheel->setColor(Qt::black);
+    QCOMPARE(m_wheel->selectorPosition(), m_wheel->blackCorner());
+    m_wheel->setColor(Qt::white);
+    QCOMPARE(m_wheel->selectorPosition(), m_wheel->whiteCorner());
 }
 
 void TestColorWheel::ringPress_data()
@@ -188,45 +189,45 @@ void TestColorWheel::ringPress()
     QFETCH(int, hue);
     QFETCH(bool, emits);
 
-    const QColor start = wheel->color();
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    press(wheel.get(), position);
-    release(wheel.get(), position);
-    QCOMPARE(wheel->currentHue(), hue);
+    const QColor start = m_wheel->color();
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    press(m_wheel.get(), position);
+    release(m_wheel.get(), position);
+    QCOMPARE(m_wheel->currentHue(), hue);
     if (emits) {
         QCOMPARE(spy.count(), 1);
         // The new hue with the old saturation and value.
         const QColor expected = hsvAsRgb(hue, hsvSaturation(start), hsvValue(start));
         QCOMPARE(colours(spy).at(0), expected);
-        QCOMPARE(wheel->color(), expected);
+        QCOMPARE(m_wheel->color(), expected);
     } else {
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(wheel->color(), start);
+        QCOMPARE(m_wheel->color(), start);
     }
     // The hue corner and marker follow the cursor's direction.
     const QPointF d = position - QPointF(Centre, Centre);
     const QPointF direction = d / std::sqrt(d.x() * d.x() + d.y() * d.y());
-    QVERIFY(distance(wheel->hueCorner(), QPointF(Centre, Centre) + direction * 58.4) < 1e-9);
-    QVERIFY(distance(wheel->hueMarker(), QPointF(Centre, Centre) + direction * 65.7) < 1e-9);
+    QVERIFY(distance(m_wheel->hueCorner(), QPointF(Centre, Centre) + direction * 58.4) < 1e-9);
+    QVERIFY(distance(m_wheel->hueMarker(), QPointF(Centre, Centre) + direction * 65.7) < 1e-9);
 }
 
 void TestColorWheel::ringDrag()
 {
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    press(wheel.get(), polar(89.5, 66)); // hue 1
-    move(wheel.get(), polar(89.7, 66)); // still 1
-    move(wheel.get(), polar(0.5, 66)); // 90
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    press(m_wheel.get(), polar(89.5, 66)); // hue 1
+    move(m_wheel.get(), polar(89.7, 66)); // still 1
+    move(m_wheel.get(), polar(0.5, 66)); // 90
     // Still choosing the hue inside the ring.
-    move(wheel.get(), polar(-89.5, 20)); // 180
+    move(m_wheel.get(), polar(-89.5, 20)); // 180
     QCOMPARE(spy.count(), 3);
-    QCOMPARE(wheel->currentHue(), 180);
-    release(wheel.get(), polar(-89.5, 20));
-    move(wheel.get(), polar(180.5, 66), Qt::NoButton);
-    QCOMPARE(wheel->currentHue(), 180);
+    QCOMPARE(m_wheel->currentHue(), 180);
+    release(m_wheel.get(), polar(-89.5, 20));
+    move(m_wheel.get(), polar(180.5, 66), Qt::NoButton);
+    QCOMPARE(m_wheel->currentHue(), 180);
     QCOMPARE(spy.count(), 3);
     // Right and middle buttons choose nothing.
-    press(wheel.get(), polar(180.5, 66), Qt::RightButton);
-    QCOMPARE(wheel->currentHue(), 180);
+    press(m_wheel.get(), polar(180.5, 66), Qt::RightButton);
+    QCOMPARE(m_wheel->currentHue(), 180);
 }
 
 void TestColorWheel::trianglePick_data()
@@ -257,18 +258,18 @@ void TestColorWheel::trianglePick()
     QFETCH(QColor, colour);
     QFETCH(QString, where);
 
-    wheel->setColor(QColor(200, 50, 50));
-    QCOMPARE(wheel->currentHue(), 0);
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    press(wheel.get(), position);
-    release(wheel.get(), position);
-    QVERIFY2(
-        near(wheel->color(), colour, where == "inside" ? 1 : 0), qPrintable(wheel->color().name()));
-    QCOMPARE(colours(spy), QList<QColor> {wheel->color()});
-    QCOMPARE(wheel->currentHue(), 0);
+    m_wheel->setColor(QColor(200, 50, 50));
+    QCOMPARE(m_wheel->currentHue(), 0);
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    press(m_wheel.get(), position);
+    release(m_wheel.get(), position);
+    QVERIFY2(near(m_wheel->color(), colour, where == "inside" ? 1 : 0),
+        qPrintable(m_wheel->color().name()));
+    QCOMPARE(colours(spy), QList<QColor> {m_wheel->color()});
+    QCOMPARE(m_wheel->currentHue(), 0);
 
-    const QPointF a = wheel->hueCorner(), b = wheel->blackCorner(), c = wheel->whiteCorner();
-    const QPointF selector = wheel->selectorPosition();
+    const QPointF a = m_wheel->hueCorner(), b = m_wheel->blackCorner(), c = m_wheel->whiteCorner();
+    const QPointF selector = m_wheel->selectorPosition();
     if (where == "a")
         QCOMPARE(selector, a);
     else if (where == "b")
@@ -304,30 +305,30 @@ void TestColorWheel::roundTrip()
     // A colour's point in the triangle shows the colour again, within one
     // unit per channel.
     QFETCH(QColor, colour);
-    wheel->setColor(colour);
-    const QPointF point = wheel->selectorPosition();
-    press(wheel.get(), point);
-    release(wheel.get(), point);
-    QVERIFY2(near(wheel->color(), colour, 1),
-        qPrintable(wheel->color().name() + " for " + colour.name()));
+    m_wheel->setColor(colour);
+    const QPointF point = m_wheel->selectorPosition();
+    press(m_wheel.get(), point);
+    release(m_wheel.get(), point);
+    QVERIFY2(near(m_wheel->color(), colour, 1),
+        qPrintable(m_wheel->color().name() + " for " + colour.name()));
 }
 
 void TestColorWheel::triangleDragKeepsHue()
 {
-    wheel->setColor(QColor(200, 50, 50));
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    press(wheel.get(), QPointF(74, 60));
+    m_wheel->setColor(QColor(200, 50, 50));
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    press(m_wheel.get(), QPointF(74, 60));
     for (const QPointF &point : {QPointF(70, 50), QPointF(80, 70), QPointF(74, 90), QPointF(60, 80),
              QPointF(90, 80), QPointF(300, 300)}) {
-        move(wheel.get(), point);
+        move(m_wheel.get(), point);
     }
     QVERIFY(spy.count() >= 5);
     for (const QColor &colour : colours(spy)) {
         QCOMPARE(colour.hue(), colour.saturation() == 0 ? -1 : 0);
         QCOMPARE(colour, colour.toRgb());
     }
-    QCOMPARE(wheel->currentHue(), 0);
-    release(wheel.get(), QPointF(300, 300));
+    QCOMPARE(m_wheel->currentHue(), 0);
+    release(m_wheel.get(), QPointF(300, 300));
 }
 
 void TestColorWheel::keys_data()
@@ -374,43 +375,43 @@ void TestColorWheel::keys()
     QFETCH(int, saturation);
     QFETCH(int, value);
 
-    wheel->setColor(start);
-    const QColor before = wheel->color();
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
+    m_wheel->setColor(start);
+    const QColor before = m_wheel->color();
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
     QKeyEvent event(QEvent::KeyPress, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    QApplication::sendEvent(wheel.get(), &event);
+    QApplication::sendEvent(m_wheel.get(), &event);
     QVERIFY(event.isAccepted());
-    QCOMPARE(wheel->currentHue(), hue);
+    QCOMPARE(m_wheel->currentHue(), hue);
     // The colour is held as RGB: its saturation may round by one unit.
     if (saturation >= 0)
-        QVERIFY2(std::abs(hsvSaturation(wheel->color()) - saturation) <= 1,
-            qPrintable(QString::number(hsvSaturation(wheel->color()))));
-    QCOMPARE(hsvValue(wheel->color()), value);
-    QCOMPARE(spy.count(), wheel->color() == before ? 0 : 1);
+        QVERIFY2(std::abs(hsvSaturation(m_wheel->color()) - saturation) <= 1,
+            qPrintable(QString::number(hsvSaturation(m_wheel->color()))));
+    QCOMPARE(hsvValue(m_wheel->color()), value);
+    QCOMPARE(spy.count(), m_wheel->color() == before ? 0 : 1);
 }
 
 void TestColorWheel::resizeKeepsColour()
 {
-    wheel->setColor(QColor(200, 30, 60));
-    const QColor colour = wheel->color();
-    const int hue = wheel->currentHue();
-    QSignalSpy spy(wheel.get(), &ColorWheel::colorChanged);
-    wheel->resize(200, 240);
-    QCOMPARE(wheel->outerRadius(), 98);
-    QCOMPARE(wheel->centre(), QPointF(99, 119));
-    QCOMPARE(wheel->color(), colour);
-    QCOMPARE(wheel->currentHue(), hue);
+    m_wheel->setColor(QColor(200, 30, 60));
+    const QColor colour = m_wheel->color();
+    const int hue = m_wheel->currentHue();
+    QSignalSpy spy(m_wheel.get(), &ColorWheel::colorChanged);
+    m_wheel->resize(200, 240);
+    QCOMPARE(m_wheel->outerRadius(), 98);
+    QCOMPARE(m_wheel->centre(), QPointF(99, 119));
+    QCOMPARE(m_wheel->color(), colour);
+    QCOMPARE(m_wheel->currentHue(), hue);
     QCOMPARE(spy.count(), 0);
-    QVERIFY(std::abs(distance(wheel->hueCorner(), wheel->centre()) - 78.4) < 1e-9);
-    QVERIFY(std::abs(distance(wheel->whiteCorner(), wheel->centre()) - 78.4) < 1e-9);
-    press(wheel.get(), wheel->selectorPosition());
-    QVERIFY(near(wheel->color(), colour, 1));
+    QVERIFY(std::abs(distance(m_wheel->hueCorner(), m_wheel->centre()) - 78.4) < 1e-9);
+    QVERIFY(std::abs(distance(m_wheel->whiteCorner(), m_wheel->centre()) - 78.4) < 1e-9);
+    press(m_wheel.get(), m_wheel->selectorPosition());
+    QVERIFY(near(m_wheel->color(), colour, 1));
 }
 
 void TestColorWheel::painting()
 {
-    wheel->setColor(QColor::fromHsv(0, 255, 255));
-    const QImage image = wheel->grab().toImage();
+    m_wheel->setColor(QColor::fromHsv(0, 255, 255));
+    const QImage image = m_wheel->grab().toImage();
     // The ring shows the hue of each direction.
     for (int hue : {45, 90, 135, 180, 225, 270, 315}) {
         const QColor pixel = image.pixelColor(polar(90 - hue, 66).toPoint());
@@ -421,9 +422,9 @@ void TestColorWheel::painting()
     auto inward = [&](const QPointF &corner) {
         return (corner + (QPointF(Centre, Centre) - corner) * 0.15).toPoint();
     };
-    const QColor nearHue = image.pixelColor(inward(wheel->hueCorner()));
-    const QColor nearBlack = image.pixelColor(inward(wheel->blackCorner()));
-    const QColor nearWhite = image.pixelColor(inward(wheel->whiteCorner()));
+    const QColor nearHue = image.pixelColor(inward(m_wheel->hueCorner()));
+    const QColor nearBlack = image.pixelColor(inward(m_wheel->blackCorner()));
+    const QColor nearWhite = image.pixelColor(inward(m_wheel->whiteCorner()));
     QVERIFY2(nearHue.red() > 180 && nearHue.green() < 90, qPrintable(nearHue.name()));
     QVERIFY2(nearBlack.value() < 70, qPrintable(nearBlack.name()));
     QVERIFY2(nearWhite.value() > 180 && nearWhite.saturation() < 90, qPrintable(nearWhite.name()));

@@ -126,30 +126,31 @@ private:
         PhotoFormats formats;
     };
 
-    std::unique_ptr<ModelTestEnvironment> environment;
-    ZoruvorSettings *settings = nullptr;
+    std::unique_ptr<ModelTestEnvironment> m_environment;
+    ZoruvorSettings *m_settings = nullptr;
 };
 
 void TestImageInspector::initTestCase()
 {
-    environment = std::make_unique<ModelTestEnvironment>();
-    settings = &environment->settings;
+    m_environment = std::make_unique<ModelTestEnvironment>();
+    m_settings = &m_environment->settings;
 }
 
 void TestImageInspector::init()
 {
     // Every test starts with the built-in settings stored as defaults.
-    settings->setValue(
+    m_settings->setValue(
         CalculationSettingsKey, QVariant::fromValue(ZoruvorUtils::defaultGeneratorSettings()));
-    settings->setValue(RenderSettingsKey, QVariant::fromValue(ZoruvorUtils::defaultViewSettings()));
-    settings->setBackgroundColor(Qt::black);
-    settings->setZoruvorSize(QSize(800, 600));
+    m_settings->setValue(
+        RenderSettingsKey, QVariant::fromValue(ZoruvorUtils::defaultViewSettings()));
+    m_settings->setBackgroundColor(Qt::black);
+    m_settings->setZoruvorSize(QSize(800, 600));
 }
 
 void TestImageInspector::cleanupTestCase()
 {
-    settings = nullptr;
-    environment.reset();
+    m_settings = nullptr;
+    m_environment.reset();
 }
 
 void TestImageInspector::form()
@@ -365,7 +366,7 @@ void TestImageInspector::slidersWriteAndLoad()
 void TestImageInspector::antiAliasingChangesOnlyTheLevel()
 {
     // Stored defaults whose carried fields differ from the built-in ones.
-    settings->setValue(
+    m_settings->setValue(
         RenderSettingsKey, QVariant::fromValue(render(int(AntiAliasing::Medium), 5, 0.3, 10.0)));
     Document document;
     QVERIFY(document.child<QRadioButton>("radioAAMedium")->isChecked());
@@ -479,10 +480,10 @@ void TestImageInspector::backgroundOfAnotherSpecStays()
 void TestImageInspector::restore()
 {
     Document document;
-    settings->setValue(CalculationSettingsKey, QVariant::fromValue(calculation(3.0, 0.3)));
-    settings->setValue(RenderSettingsKey, QVariant::fromValue(render(int(AntiAliasing::High))));
-    settings->setBackgroundColor(QColor(16, 32, 48));
-    settings->setZoruvorSize(QSize(1024, 768));
+    m_settings->setValue(CalculationSettingsKey, QVariant::fromValue(calculation(3.0, 0.3)));
+    m_settings->setValue(RenderSettingsKey, QVariant::fromValue(render(int(AntiAliasing::High))));
+    m_settings->setBackgroundColor(QColor(16, 32, 48));
+    m_settings->setZoruvorSize(QSize(1024, 768));
     document.model.setZoruvorSize(QSize(640, 480));
     QVERIFY(document.buttonsEnabled());
 
@@ -542,18 +543,18 @@ void TestImageInspector::store()
     QVERIFY(questions[0].parent == &document.panel);
 
     const auto storedCalculation
-        = settings->value(CalculationSettingsKey).value<CalculationSettings>();
-    const auto storedRender = settings->value(RenderSettingsKey).value<RenderSettings>();
+        = m_settings->value(CalculationSettingsKey).value<CalculationSettings>();
+    const auto storedRender = m_settings->value(RenderSettingsKey).value<RenderSettings>();
     if (yes) {
         QCOMPARE(storedCalculation, calculation(2.0, 1.5));
         QCOMPARE(storedRender, render(int(AntiAliasing::Low)));
-        QCOMPARE(settings->backgroundColor(), picked);
-        QCOMPARE(settings->zoruvorSize(), QSize(640, 480));
+        QCOMPARE(m_settings->backgroundColor(), picked);
+        QCOMPARE(m_settings->zoruvorSize(), QSize(640, 480));
     } else {
         QCOMPARE(storedCalculation, ZoruvorUtils::defaultGeneratorSettings());
         QCOMPARE(storedRender, ZoruvorUtils::defaultViewSettings());
-        QCOMPARE(settings->backgroundColor(), QColor(Qt::black));
-        QCOMPARE(settings->zoruvorSize(), QSize(800, 600));
+        QCOMPARE(m_settings->backgroundColor(), QColor(Qt::black));
+        QCOMPARE(m_settings->zoruvorSize(), QSize(800, 600));
     }
     QCOMPARE(document.buttonsEnabled(), !yes);
     // After No the pending colour still arrives with its timer.

@@ -71,28 +71,28 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        return ::child<T>(panel.get(), name);
+        return ::child<T>(m_panel.get(), name);
     }
     DoubleLineEdit *edit(const char *name) const { return child<DoubleLineEdit>(name); }
     QDoubleSpinBox *spin(const char *name) const { return child<QDoubleSpinBox>(name); }
 
-    std::unique_ptr<ModelTestEnvironment> environment;
-    std::unique_ptr<ZoruvorModel> model;
-    std::unique_ptr<ParameterInspector> panel;
+    std::unique_ptr<ModelTestEnvironment> m_environment;
+    std::unique_ptr<ZoruvorModel> m_model;
+    std::unique_ptr<ParameterInspector> m_panel;
 
 private slots:
     void init()
     {
-        environment = std::make_unique<ModelTestEnvironment>();
-        model = std::make_unique<ZoruvorModel>();
-        panel = std::make_unique<ParameterInspector>();
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        m_environment = std::make_unique<ModelTestEnvironment>();
+        m_model = std::make_unique<ZoruvorModel>();
+        m_panel = std::make_unique<ParameterInspector>();
+        m_panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
         // As a window does it: the panel first, then the first values.
-        panel->setModel(model.get());
-        model->setZoruvorType(mandelbrot());
-        model->setDefaultPosition();
-        model->setNavigationEnabled(true);
+        m_panel->setModel(m_model.get());
+        m_model->setZoruvorType(mandelbrot());
+        m_model->setDefaultPosition();
+        m_model->setNavigationEnabled(true);
     }
 
     void cleanup()
@@ -100,9 +100,9 @@ private slots:
         ParameterInspector::setBookmarkOpenDialogHook({});
         ParameterInspector::setBookmarkSaveDialogHook({});
         QLocale::setDefault(QLocale::c());
-        panel.reset();
-        model.reset();
-        environment.reset();
+        m_panel.reset();
+        m_model.reset();
+        m_environment.reset();
     }
 
     void formDefaultsBeforeAModel()
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(child<QRadioButton>("mandelbrotRadioButton")->isChecked());
         QVERIFY(edit("editJuliaX")->isReadOnly());
         QCOMPARE(edit("editJuliaX")->text(), QString());
-        QCOMPARE(edit("editPositionX")->value(), model->position().center.x());
+        QCOMPARE(edit("editPositionX")->value(), m_model->position().center.x());
         QCOMPARE(spin("spinZoom")->value(), -0.45);
         QVERIFY(!child<QPushButton>("buttonRestore")->isEnabled());
 
@@ -138,7 +138,7 @@ private slots:
         real.exponentMode = ZoruvorType::Real;
         real.realExponent = 2.5;
         real.formula = ZoruvorMath::AbsoluteImaginary;
-        model->setParameters(real, position(0.25, -0.5, 3.14159, 123.45));
+        m_model->setParameters(real, position(0.25, -0.5, 3.14159, 123.45));
         QCOMPARE(child<QLabel>("editType")->text(),
             ZoruvorModel::formula(ZoruvorMath::AbsoluteImaginary, QStringLiteral("2.50")));
         QVERIFY(child<QRadioButton>("juliaRadioButton")->isChecked());
@@ -153,12 +153,12 @@ private slots:
 
     void loadingWritesNothingBack()
     {
-        QSignalSpy steps(model.get(), &ZoruvorModel::navigationChanged);
-        model->setParameters(julia(0.3, 0.1), position(1, 2, 3.14159, 10));
-        model->setZoruvorType(mandelbrot(QPointF(0.3, 0.1)));
-        model->setPosition(position(-12, 0.5, 20, 10));
+        QSignalSpy steps(m_model.get(), &ZoruvorModel::navigationChanged);
+        m_model->setParameters(julia(0.3, 0.1), position(1, 2, 3.14159, 10));
+        m_model->setZoruvorType(mandelbrot(QPointF(0.3, 0.1)));
+        m_model->setPosition(position(-12, 0.5, 20, 10));
         QCOMPARE(steps.count(), 3);
-        QCOMPARE(model->position(), position(-12, 0.5, 20, 10));
+        QCOMPARE(m_model->position(), position(-12, 0.5, 20, 10));
         QVERIFY(child<QRadioButton>("mandelbrotRadioButton")->isChecked());
         QCOMPARE(edit("editPositionX")->value(), -10.0);
         QCOMPARE(spin("spinZoom")->value(), 15.0);
@@ -181,27 +181,27 @@ private slots:
         QFETCH(bool, toJulia);
         QFETCH(ZoruvorType, expected);
         const Position where = position(0.1, 0.2, 1.5, 30);
-        model->setParameters(start, where);
-        QSignalSpy steps(model.get(), &ZoruvorModel::navigationChanged);
+        m_model->setParameters(start, where);
+        QSignalSpy steps(m_model.get(), &ZoruvorModel::navigationChanged);
         click(child<QRadioButton>(toJulia ? "juliaRadioButton" : "mandelbrotRadioButton"));
         QCOMPARE(steps.count(), 1);
-        QCOMPARE(model->zoruvorType().set, expected.set);
-        QCOMPARE(model->zoruvorType().juliaPoint, expected.juliaPoint);
-        QCOMPARE(model->position(), where);
+        QCOMPARE(m_model->zoruvorType().set, expected.set);
+        QCOMPARE(m_model->zoruvorType().juliaPoint, expected.juliaPoint);
+        QCOMPARE(m_model->position(), where);
         QCOMPARE(edit("editJuliaX")->isReadOnly(), !toJulia);
     }
 
     void typingTheJuliaPoint()
     {
-        model->setParameters(julia(-0.8, 0.156), model->position());
-        QSignalSpy changes(model.get(), &ZoruvorModel::zoruvorTypeChanged);
+        m_model->setParameters(julia(-0.8, 0.156), m_model->position());
+        QSignalSpy changes(m_model.get(), &ZoruvorModel::zoruvorTypeChanged);
         type(edit("editJuliaX"), QStringLiteral("0.28"));
         // "0" changes -0.8, "0." and "0.2"... one change per accepted value.
         QCOMPARE(changes.count(), 3);
-        QCOMPARE(model->zoruvorType().juliaPoint, QPointF(0.28, 0.156));
+        QCOMPARE(m_model->zoruvorType().juliaPoint, QPointF(0.28, 0.156));
 
         // A Mandelbrot document's fields take no typing.
-        model->setZoruvorType(mandelbrot(QPointF(0.28, 0.156)));
+        m_model->setZoruvorType(mandelbrot(QPointF(0.28, 0.156)));
         changes.clear();
         type(edit("editJuliaY"), QStringLiteral("0.7"));
         QCOMPARE(changes.count(), 0);
@@ -212,8 +212,8 @@ private slots:
     {
         auto *x = edit("editPositionX");
         QList<double> written;
-        connect(model.get(), &ZoruvorModel::positionChanged, this,
-            [&] { written.append(model->position().center.x()); });
+        connect(m_model.get(), &ZoruvorModel::positionChanged, this,
+            [&] { written.append(m_model->position().center.x()); });
         x->setFocus();
         QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(x, Qt::Key_Backspace);
@@ -227,20 +227,20 @@ private slots:
 
     void spinBoxesWriteEveryChange()
     {
-        model->setPosition(position(0.5, 0.25, 1, 350));
+        m_model->setPosition(position(0.5, 0.25, 1, 350));
         auto *angle = spin("spinAngle");
         angle->setFocus();
         QTest::keyClick(angle, Qt::Key_Up);
-        QCOMPARE(model->position().angle, 355.0);
+        QCOMPARE(m_model->position().angle, 355.0);
         QTest::keyClick(angle, Qt::Key_Up);
-        QCOMPARE(model->position().angle, 360.0);
-        QSignalSpy changes(model.get(), &ZoruvorModel::positionChanged);
+        QCOMPARE(m_model->position().angle, 360.0);
+        QSignalSpy changes(m_model.get(), &ZoruvorModel::positionChanged);
         QTest::keyClick(angle, Qt::Key_Up);
         QCOMPARE(changes.count(), 0);
 
         type(spin("spinZoom"), QStringLiteral("2.5"));
-        QCOMPARE(model->position().zoom, 2.5);
-        QCOMPARE(model->position().center, QPointF(0.5, 0.25));
+        QCOMPARE(m_model->position().zoom, 2.5);
+        QCOMPARE(m_model->position().center, QPointF(0.5, 0.25));
     }
 
     void numbersReadInTheCLocale()
@@ -249,57 +249,57 @@ private slots:
         ParameterInspector german;
         german.show();
         QVERIFY(QTest::qWaitForWindowExposed(&german));
-        german.setModel(model.get());
-        model->setPosition(position(0, 0, 1, 0));
+        german.setModel(m_model.get());
+        m_model->setPosition(position(0, 0, 1, 0));
         type(german.findChild<QDoubleSpinBox *>("spinZoom"), QStringLiteral("2.75"));
-        QCOMPARE(model->position().zoom, 2.75);
+        QCOMPARE(m_model->position().zoom, 2.75);
     }
 
     void editsKeepValuesTheFieldsCannotShow()
     {
         // A centre beyond the fields' range and a zoom finer than two
         // decimals survive an edit of another field.
-        model->setParameters(julia(12, 0.1), position(12, -0.3, 3.14159, 20));
+        m_model->setParameters(julia(12, 0.1), position(12, -0.3, 3.14159, 20));
         QCOMPARE(edit("editPositionX")->text(), QStringLiteral("10"));
         auto *angle = spin("spinAngle");
         angle->setFocus();
         QTest::keyClick(angle, Qt::Key_Up);
-        QCOMPARE(model->position(), position(12, -0.3, 3.14159, 25));
+        QCOMPARE(m_model->position(), position(12, -0.3, 3.14159, 25));
         type(edit("editJuliaY"), QStringLiteral("0.2"));
-        QCOMPARE(model->zoruvorType().juliaPoint, QPointF(12, 0.2));
+        QCOMPARE(m_model->zoruvorType().juliaPoint, QPointF(12, 0.2));
     }
 
     void dragShowsItsPositionAndWritesNothing()
     {
-        const Position document = model->position();
-        model->setTrackingPosition(position(0.75, 0.5, 2, 90));
+        const Position document = m_model->position();
+        m_model->setTrackingPosition(position(0.75, 0.5, 2, 90));
         QCOMPARE(edit("editPositionX")->value(), 0.75);
         QCOMPARE(spin("spinAngle")->value(), 90.0);
         // Restore follows the document's position, not the drag's.
         QVERIFY(!child<QPushButton>("buttonRestore")->isEnabled());
         type(edit("editPositionY"), QStringLiteral("0.1"));
-        QCOMPARE(model->position(), document);
+        QCOMPARE(m_model->position(), document);
 
-        model->clearTracking();
+        m_model->clearTracking();
         QCOMPARE(edit("editPositionX")->value(), document.center.x());
         QCOMPARE(edit("editPositionY")->value(), document.center.y());
-        QCOMPARE(model->position(), document);
+        QCOMPARE(m_model->position(), document);
     }
 
     void hoverShowsThePreviewPoint()
     {
-        model->setHoveringParameters(julia(0.3, -0.4), model->position());
+        m_model->setHoveringParameters(julia(0.3, -0.4), m_model->position());
         QVERIFY(edit("editJuliaX")->isReadOnly());
         QCOMPARE(edit("editJuliaX")->value(), 0.3);
         QCOMPARE(edit("editJuliaY")->value(), -0.4);
-        model->clearHovering();
+        m_model->clearHovering();
         QVERIFY(edit("editJuliaX")->isReadOnly());
         QCOMPARE(edit("editJuliaX")->text(), QString());
 
-        model->setParameters(julia(-0.1, 0.65), model->position());
-        model->setHoveringParameters(mandelbrot(QPointF(1, 1)), model->position());
+        m_model->setParameters(julia(-0.1, 0.65), m_model->position());
+        m_model->setHoveringParameters(mandelbrot(QPointF(1, 1)), m_model->position());
         QCOMPARE(edit("editJuliaX")->value(), 0.0);
-        model->clearHovering();
+        m_model->clearHovering();
         QVERIFY(!edit("editJuliaX")->isReadOnly());
         QCOMPARE(edit("editJuliaX")->value(), -0.1);
     }
@@ -307,16 +307,16 @@ private slots:
     void restoreAppliesTheDefaultPosition()
     {
         auto *restore = child<QPushButton>("buttonRestore");
-        model->setParameters(julia(0.3, 0.1), position(0.5, 0.5, 2, 45));
+        m_model->setParameters(julia(0.3, 0.1), position(0.5, 0.5, 2, 45));
         QVERIFY(restore->isEnabled());
         click(restore);
-        QCOMPARE(model->position(), ZoruvorUtils::defaultPosition(julia(0.3, 0.1)));
+        QCOMPARE(m_model->position(), ZoruvorUtils::defaultPosition(julia(0.3, 0.1)));
         QVERIFY(!restore->isEnabled());
 
         // The default belongs to the type: a new type alone can make the
         // same position a non-default one.
-        model->setZoruvorType(mandelbrot());
-        QVERIFY(model->position() != ZoruvorUtils::defaultPosition(mandelbrot()));
+        m_model->setZoruvorType(mandelbrot());
+        QVERIFY(m_model->position() != ZoruvorUtils::defaultPosition(mandelbrot()));
         QVERIFY(restore->isEnabled());
     }
 
@@ -330,14 +330,14 @@ private slots:
     void typeButtonRunsTheDialog()
     {
         QFETCH(bool, accept);
-        model->setPosition(position(0.5, 0.5, 2, 45));
-        const ZoruvorType before = model->zoruvorType();
-        const Position where = model->position();
-        QSignalSpy steps(model.get(), &ZoruvorModel::navigationChanged);
+        m_model->setPosition(position(0.5, 0.5, 2, 45));
+        const ZoruvorType before = m_model->zoruvorType();
+        const Position where = m_model->position();
+        QSignalSpy steps(m_model.get(), &ZoruvorModel::navigationChanged);
         bool asked = false;
         ulk::ScopedDialogAnswers answers([&](QDialog *dialog) {
             asked = qobject_cast<ZoruvorTypeDialog *>(dialog)
-                && dialog->parentWidget() == panel.get();
+                && dialog->parentWidget() == m_panel.get();
             dialog->findChild<QRadioButton *>("radioJulia")->click();
             return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
@@ -345,13 +345,13 @@ private slots:
         QVERIFY(asked);
         if (accept) {
             QCOMPARE(steps.count(), 1);
-            QCOMPARE(model->zoruvorType(), julia(0.5, 0.5));
-            QCOMPARE(model->position(), ZoruvorUtils::defaultPosition(julia(0.5, 0.5)));
+            QCOMPARE(m_model->zoruvorType(), julia(0.5, 0.5));
+            QCOMPARE(m_model->position(), ZoruvorUtils::defaultPosition(julia(0.5, 0.5)));
             QVERIFY(child<QRadioButton>("juliaRadioButton")->isChecked());
         } else {
             QCOMPARE(steps.count(), 0);
-            QCOMPARE(model->zoruvorType(), before);
-            QCOMPARE(model->position(), where);
+            QCOMPARE(m_model->zoruvorType(), before);
+            QCOMPARE(m_model->position(), where);
         }
     }
 
@@ -363,10 +363,10 @@ private slots:
 
         QStringList calls;
         ParameterInspector::setBookmarkOpenDialogHook([&](QWidget *parent, ZoruvorModel *m) {
-            calls << QStringLiteral("open %1").arg(parent == panel.get() && m == model.get());
+            calls << QStringLiteral("open %1").arg(parent == m_panel.get() && m == m_model.get());
         });
         ParameterInspector::setBookmarkSaveDialogHook([&](QWidget *parent, ZoruvorModel *m) {
-            calls << QStringLiteral("save %1").arg(parent == panel.get() && m == model.get());
+            calls << QStringLiteral("save %1").arg(parent == m_panel.get() && m == m_model.get());
         });
         click(child<QPushButton>("buttonLoad"));
         click(child<QPushButton>("buttonSave"));
@@ -387,11 +387,11 @@ private slots:
         QVERIFY(qobject_cast<ColorInspector *>(tabs.widget(1)));
         QVERIFY(qobject_cast<ImageInspector *>(tabs.widget(2)));
 
-        tabs.setModel(model.get());
-        QCOMPARE(tabs.parameterPage()->model(), model.get());
-        QCOMPARE(tabs.colorPage()->model(), model.get());
-        QCOMPARE(tabs.imagePage()->model(), model.get());
-        model->setParameters(julia(0.3, 0.1), position(0.5, 0.5, 2, 45));
+        tabs.setModel(m_model.get());
+        QCOMPARE(tabs.parameterPage()->model(), m_model.get());
+        QCOMPARE(tabs.colorPage()->model(), m_model.get());
+        QCOMPARE(tabs.imagePage()->model(), m_model.get());
+        m_model->setParameters(julia(0.3, 0.1), position(0.5, 0.5, 2, 45));
         QCOMPARE(tabs.parameterPage()->findChild<DoubleLineEdit *>("editJuliaX")->value(), 0.3);
     }
 

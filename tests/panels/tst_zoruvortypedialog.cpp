@@ -101,12 +101,12 @@ private:
         return dialog->findChild<ZoruvorRenderer *>();
     }
 
-    std::unique_ptr<ModelTestEnvironment> environment;
-    std::unique_ptr<ZoruvorModel> model;
+    std::unique_ptr<ModelTestEnvironment> m_environment;
+    std::unique_ptr<ZoruvorModel> m_model;
 
     std::unique_ptr<ZoruvorTypeDialog> openDialog()
     {
-        auto dialog = std::make_unique<ZoruvorTypeDialog>(nullptr, model.get());
+        auto dialog = std::make_unique<ZoruvorTypeDialog>(nullptr, m_model.get());
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             return nullptr;
@@ -116,15 +116,15 @@ private:
 private slots:
     void init()
     {
-        environment = std::make_unique<ModelTestEnvironment>();
-        model = ModelTestEnvironment::newDocument();
+        m_environment = std::make_unique<ModelTestEnvironment>();
+        m_model = ModelTestEnvironment::newDocument();
     }
 
     void cleanup()
     {
         ZoruvorTypeDialog::setPreviewViewFactory({});
-        model.reset();
-        environment.reset();
+        m_model.reset();
+        m_environment.reset();
     }
 
     void mandelbrotDocument()
@@ -158,14 +158,14 @@ private slots:
         for (int formula = 0; formula < 4; ++formula)
             QCOMPARE(child<ClickLabel>(dialog.get(), FormulaLabels[formula])->text(),
                 ZoruvorModel::formula(ZoruvorMath::Formula(formula), QStringLiteral("2")));
-        QCOMPARE(dialog->zoruvorType(), model->zoruvorType());
+        QCOMPARE(dialog->zoruvorType(), m_model->zoruvorType());
 
         // The preview runs on the document's type at its default position.
         ZoruvorRenderer *renderer = preview(dialog.get());
         QVERIFY(renderer);
         QVERIFY(renderer->isEnabled());
-        QCOMPARE(renderer->zoruvorType(), model->zoruvorType());
-        QCOMPARE(renderer->position(), ZoruvorUtils::defaultPosition(model->zoruvorType()));
+        QCOMPARE(renderer->zoruvorType(), m_model->zoruvorType());
+        QCOMPARE(renderer->position(), ZoruvorUtils::defaultPosition(m_model->zoruvorType()));
 
         // Julia takes the point from the fields at once.
         click(juliaRadio);
@@ -180,7 +180,7 @@ private slots:
 
     void juliaDocument()
     {
-        model->setParameters(julia(-0.8, 0.156), ZoruvorUtils::defaultPosition(julia(0, 0)));
+        m_model->setParameters(julia(-0.8, 0.156), ZoruvorUtils::defaultPosition(julia(0, 0)));
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *x = child<DoubleLineEdit>(dialog.get(), "editJuliaX");
@@ -205,7 +205,7 @@ private slots:
 
     void typingInAJuliaField()
     {
-        model->setParameters(julia(-0.8, 0.156), model->position());
+        m_model->setParameters(julia(-0.8, 0.156), m_model->position());
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *x = child<DoubleLineEdit>(dialog.get(), "editJuliaX");
@@ -242,7 +242,7 @@ private slots:
         QFETCH(bool, byLabel);
         ZoruvorType start = wholeExponent(2);
         start.formula = formula == 0 ? ZoruvorMath::Absolute : ZoruvorMath::Normal;
-        model->setZoruvorType(start);
+        m_model->setZoruvorType(start);
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *radio = child<QRadioButton>(dialog.get(), FormulaRadios[formula]);
@@ -290,7 +290,7 @@ private slots:
         QFETCH(bool, fastMath);
         QFETCH(double, shown);
         QFETCH(QString, exponentText);
-        model->setZoruvorType(type);
+        m_model->setZoruvorType(type);
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *spin = child<QDoubleSpinBox>(dialog.get(), "exponentSpinBox");
@@ -331,7 +331,7 @@ private slots:
         QFETCH(ZoruvorType, type);
         QFETCH(ZoruvorType, expected);
         QFETCH(QString, exponentText);
-        model->setZoruvorType(type);
+        m_model->setZoruvorType(type);
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *fastMath = child<QCheckBox>(dialog.get(), "fastMathCheckBox");
@@ -347,7 +347,7 @@ private slots:
 
     void typingARealExponent()
     {
-        model->setZoruvorType(realExponent(2.5));
+        m_model->setZoruvorType(realExponent(2.5));
         auto dialog = openDialog();
         QVERIFY(dialog);
         auto *spin = child<QDoubleSpinBox>(dialog.get(), "exponentSpinBox");
@@ -362,8 +362,8 @@ private slots:
 
     void buttonsAnswerTheDialog()
     {
-        const ZoruvorType before = model->zoruvorType();
-        const Position position = model->position();
+        const ZoruvorType before = m_model->zoruvorType();
+        const Position position = m_model->position();
         {
             auto dialog = openDialog();
             QVERIFY(dialog);
@@ -380,8 +380,8 @@ private slots:
             QCOMPARE(dialog->zoruvorType(), before);
         }
         // The dialog never writes to the model.
-        QCOMPARE(model->zoruvorType(), before);
-        QCOMPARE(model->position(), position);
+        QCOMPARE(m_model->zoruvorType(), before);
+        QCOMPARE(m_model->position(), position);
     }
 
     void previewCalculatesThroughTheRegisteredView()
@@ -393,13 +393,13 @@ private slots:
                 made = new RecordingView(parent);
                 return made;
             });
-        model->setBackgroundColor(QColor(10, 20, 30));
+        m_model->setBackgroundColor(QColor(10, 20, 30));
         RenderSettings render;
         render.antiAliasing = int(AntiAliasing::High);
         render.renderMode = 2;
         render.renderFactor = 0.3;
         render.cameraZoom = 12.0;
-        model->setViewSettings(render);
+        m_model->setViewSettings(render);
         auto dialog = openDialog();
         QVERIFY(dialog);
         QVERIFY(made);

@@ -122,21 +122,21 @@ class BlockingTask : public Task
 {
 public:
     explicit BlockingTask(int priority)
-        : taskPriority(priority)
+        : m_taskPriority(priority)
     { }
     ~BlockingTask() override
     {
         gate.release(1 << 20); // a test that failed half-way does not hang here
-        while (inside.load() > 0)
+        while (m_inside.load() > 0)
             std::this_thread::yield();
     }
-    int priority() const override { return taskPriority; }
+    int priority() const override { return m_taskPriority; }
     void executeTask() override
     {
-        ++inside;
+        ++m_inside;
         started.release();
         gate.acquire();
-        --inside; // the last touch of this object
+        --m_inside; // the last touch of this object
     }
     void entriesDropped(int) override { }
 
@@ -144,8 +144,8 @@ public:
     TestSemaphore gate;
 
 private:
-    const int taskPriority;
-    std::atomic<int> inside {0};
+    const int m_taskPriority;
+    std::atomic<int> m_inside {0};
 };
 
 #endif // FAKEZORUVORVIEW_H

@@ -91,15 +91,15 @@ class PlainMethod : public ZoruvorMath::CalculationMethod
 {
 public:
     explicit PlainMethod(const PlainIteration &iteration)
-        : iteration(iteration)
+        : m_iteration(iteration)
     { }
     double operator()(double x, double y, int maxIterations) const override
     {
-        return iteration(x, y, maxIterations);
+        return m_iteration(x, y, maxIterations);
     }
 
 private:
-    PlainIteration iteration;
+    PlainIteration m_iteration;
 };
 
 // The adaptive sampling point by point, as it was before batches: preview,
