@@ -13,8 +13,10 @@
 #include "hwy/highway.h"
 
 #include "engine/BatchIteration.h"
+#include "engine/BoundedOrbit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -49,6 +51,22 @@ inline double doubleOf(std::uint64_t bits)
 // half each time, so a cycle is found soon after it has begun, however long.
 constexpr std::int64_t BlockIterations = 16;
 constexpr std::int64_t FirstInterval = 16;
+
+// Orbits near the boundary converge to their cycle so slowly that they would
+// repeat bit for bit only after thousands of steps. Every ProbeInterval
+// iterations, while some lane is older than ProbeAge, a probe of ProbeLength
+// steps watches each lane's closest return to its state at the probe's start
+// and the product of the map's stretch on the way; a lane that came back
+// close, with a contracting cycle, is handed to the exact proof that its
+// orbit never escapes (provenBounded), which gives its 0.0 at once. The
+// probe's arithmetic only chooses what to prove.
+constexpr std::int64_t ProbeAge = 256;
+constexpr std::int64_t ProbeInterval = 512;
+constexpr std::int64_t ProbeLength = 64;
+// A proof is tried when the return distance is below this share of
+// (1 - contraction)^2, which is where it can succeed.
+constexpr double ProbeTrial = 0.01;
+constexpr double NoReturn = std::numeric_limits<double>::infinity();
 
 } // namespace batch
 } // namespace ZoruvorMath
@@ -142,6 +160,14 @@ bool iterateKernel(const BatchRequest &rq)
     HWY_ALIGN double savedY[MaxTotal];
     HWY_ALIGN double saveAt[MaxTotal];
     HWY_ALIGN double interval[MaxTotal];
+    // The probe: each lane's state at its start, its closest squared return
+    // distance, when that was, the stretch then and the stretch so far.
+    HWY_ALIGN double probeX[MaxTotal];
+    HWY_ALIGN double probeY[MaxTotal];
+    HWY_ALIGN double probeBest[MaxTotal];
+    HWY_ALIGN double probeBestAt[MaxTotal];
+    HWY_ALIGN double probeBestStretch[MaxTotal];
+    HWY_ALIGN double probeStretch[MaxTotal];
     int laneIndex[MaxTotal];
     std::int64_t laneStart[MaxTotal];
 
@@ -156,6 +182,11 @@ bool iterateKernel(const BatchRequest &rq)
         savedX[lane] = nothingSaved;
         savedY[lane] = nothingSaved;
         interval[lane] = double(batch::FirstInterval);
+        // A lane that starts during a probe takes no part in it.
+        probeX[lane] = nothingSaved;
+        probeY[lane] = nothingSaved;
+        probeBest[lane] = batch::NoReturn;
+        probeStretch[lane] = 1.0;
         if (next < rq.count) {
             const double x = rq.xs[next];
             const double y = rq.ys[next];
@@ -244,41 +275,135 @@ bool iterateKernel(const BatchRequest &rq)
     };
     std::int64_t limitAt = nextLimit();
 
+    // The escaped lanes get their values and new points; nothing of this
+    // iteration is applied yet, and it is done again for all lanes (a new
+    // point may escape at once).
+#define ZORUVOR_FINISH_ESCAPED()                                                                   \
+    do {                                                                                           \
+        ZORUVOR_STORE_STATE();                                                                     \
+        hn::Store(r20, d, laneR2);                                                                 \
+        hn::Store(r21, d, laneR2 + lanes);                                                         \
+        for (size_t lane = 0; lane < total; ++lane) {                                              \
+            if (laneIndex[lane] >= 0 && laneR2[lane] >= EscapeRadius2) {                           \
+                const int n = int(it - laneStart[lane]);                                           \
+                finish(lane,                                                                       \
+                    calculateResult(                                                               \
+                        maxIterations, maxIterations - n, laneR2[lane], double(N), logD));         \
+            }                                                                                      \
+        }                                                                                          \
+        ZORUVOR_LOAD_LANES();                                                                      \
+    } while (false)
+
+    // The probe's vectors live in registers only during its blocks.
+    V ox0, ox1, oy0, oy1, bd0, bd1, bk0, bk1, bs0, bs1, st0, st1;
+#define ZORUVOR_LOAD_PROBE()                                                                       \
+    do {                                                                                           \
+        ox0 = hn::Load(d, probeX);                                                                 \
+        ox1 = hn::Load(d, probeX + lanes);                                                         \
+        oy0 = hn::Load(d, probeY);                                                                 \
+        oy1 = hn::Load(d, probeY + lanes);                                                         \
+        bd0 = hn::Load(d, probeBest);                                                              \
+        bd1 = hn::Load(d, probeBest + lanes);                                                      \
+        bk0 = hn::Load(d, probeBestAt);                                                            \
+        bk1 = hn::Load(d, probeBestAt + lanes);                                                    \
+        bs0 = hn::Load(d, probeBestStretch);                                                       \
+        bs1 = hn::Load(d, probeBestStretch + lanes);                                               \
+        st0 = hn::Load(d, probeStretch);                                                           \
+        st1 = hn::Load(d, probeStretch + lanes);                                                   \
+    } while (false)
+#define ZORUVOR_STORE_PROBE()                                                                      \
+    do {                                                                                           \
+        hn::Store(bd0, d, probeBest);                                                              \
+        hn::Store(bd1, d, probeBest + lanes);                                                      \
+        hn::Store(bk0, d, probeBestAt);                                                            \
+        hn::Store(bk1, d, probeBestAt + lanes);                                                    \
+        hn::Store(bs0, d, probeBestStretch);                                                       \
+        hn::Store(bs1, d, probeBestStretch + lanes);                                               \
+        hn::Store(st0, d, probeStretch);                                                           \
+        hn::Store(st1, d, probeStretch + lanes);                                                   \
+    } while (false)
+    // The squared stretch of one step at squared modulus r2: N^2 r2^(N-1).
+    const V exponentSquared = hn::Set(d, double(N * N));
+    auto stretchAt = [&](V r2) {
+        V g = hn::Mul(exponentSquared, r2);
+        for (int k = 2; k < N; ++k)
+            g = hn::Mul(g, r2);
+        return g;
+    };
+    const V one = hn::Set(d, 1.0);
+
+    bool probing = false;
+    std::int64_t probeStart = 0;
+    std::int64_t probeEnd = 0;
+    std::int64_t nextProbe = batch::ProbeInterval;
+
     while (active > 0) {
         const std::int64_t blockEnd = it + batch::BlockIterations;
-        const std::int64_t end = std::min(blockEnd, limitAt);
-        while (it < end) {
-            V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-            foldVector<F>(fx0, fy0);
-            foldVector<F>(fx1, fy1);
-            const V xx0 = hn::Mul(fx0, fx0);
-            const V yy0 = hn::Mul(fy0, fy0);
-            const V xx1 = hn::Mul(fx1, fx1);
-            const V yy1 = hn::Mul(fy1, fy1);
-            const V r20 = hn::Add(xx0, yy0);
-            const V r21 = hn::Add(xx1, yy1);
-            const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
-            if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
-                // Nothing of this iteration is applied yet: the escaped lanes
-                // get their values and new points, and the iteration is done
-                // again for all lanes (a new point may escape at once).
-                ZORUVOR_STORE_STATE();
-                hn::Store(r20, d, laneR2);
-                hn::Store(r21, d, laneR2 + lanes);
-                for (size_t lane = 0; lane < total; ++lane) {
-                    if (laneIndex[lane] >= 0 && laneR2[lane] >= EscapeRadius2) {
-                        const int n = int(it - laneStart[lane]);
-                        finish(lane,
-                            calculateResult(
-                                maxIterations, maxIterations - n, laneR2[lane], double(N), logD));
-                    }
+        if (!probing) {
+            const std::int64_t end = std::min(blockEnd, limitAt);
+            while (it < end) {
+                V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+                foldVector<F>(fx0, fy0);
+                foldVector<F>(fx1, fy1);
+                const V xx0 = hn::Mul(fx0, fx0);
+                const V yy0 = hn::Mul(fy0, fy0);
+                const V xx1 = hn::Mul(fx1, fx1);
+                const V yy1 = hn::Mul(fy1, fy1);
+                const V r20 = hn::Add(xx0, yy0);
+                const V r21 = hn::Add(xx1, yy1);
+                const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
+                if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
+                    ZORUVOR_FINISH_ESCAPED();
+                    continue;
                 }
-                ZORUVOR_LOAD_LANES();
-                continue;
+                stepVector<N>(fx0, fy0, xx0, yy0, cx0, cy0, x0, y0);
+                stepVector<N>(fx1, fy1, xx1, yy1, cx1, cy1, x1, y1);
+                ++it;
             }
-            stepVector<N>(fx0, fy0, xx0, yy0, cx0, cy0, x0, y0);
-            stepVector<N>(fx1, fy1, xx1, yy1, cx1, cy1, x1, y1);
-            ++it;
+        } else {
+            // The same steps, watching each lane's returns to its start.
+            const std::int64_t end = std::min(std::min(blockEnd, limitAt), probeEnd);
+            ZORUVOR_LOAD_PROBE();
+            V now = hn::Set(d, double(it));
+            while (it < end) {
+                V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+                foldVector<F>(fx0, fy0);
+                foldVector<F>(fx1, fy1);
+                const V xx0 = hn::Mul(fx0, fx0);
+                const V yy0 = hn::Mul(fy0, fy0);
+                const V xx1 = hn::Mul(fx1, fx1);
+                const V yy1 = hn::Mul(fy1, fy1);
+                const V r20 = hn::Add(xx0, yy0);
+                const V r21 = hn::Add(xx1, yy1);
+                const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
+                if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
+                    ZORUVOR_STORE_PROBE();
+                    ZORUVOR_FINISH_ESCAPED();
+                    ZORUVOR_LOAD_PROBE();
+                    continue;
+                }
+                st0 = hn::Mul(st0, stretchAt(r20));
+                st1 = hn::Mul(st1, stretchAt(r21));
+                stepVector<N>(fx0, fy0, xx0, yy0, cx0, cy0, x0, y0);
+                stepVector<N>(fx1, fy1, xx1, yy1, cx1, cy1, x1, y1);
+                ++it;
+                now = hn::Add(now, one);
+                const V dx0 = hn::Sub(x0, ox0);
+                const V dy0 = hn::Sub(y0, oy0);
+                const V dx1 = hn::Sub(x1, ox1);
+                const V dy1 = hn::Sub(y1, oy1);
+                const V d20 = hn::MulAdd(dx0, dx0, hn::Mul(dy0, dy0));
+                const V d21 = hn::MulAdd(dx1, dx1, hn::Mul(dy1, dy1));
+                const auto closer0 = hn::Lt(d20, bd0);
+                const auto closer1 = hn::Lt(d21, bd1);
+                bd0 = hn::IfThenElse(closer0, d20, bd0);
+                bd1 = hn::IfThenElse(closer1, d21, bd1);
+                bk0 = hn::IfThenElse(closer0, now, bk0);
+                bk1 = hn::IfThenElse(closer1, now, bk1);
+                bs0 = hn::IfThenElse(closer0, st0, bs0);
+                bs1 = hn::IfThenElse(closer1, st1, bs1);
+            }
+            ZORUVOR_STORE_PROBE();
         }
 
         if (it >= limitAt) {
@@ -290,6 +415,33 @@ bool iterateKernel(const BatchRequest &rq)
             }
             ZORUVOR_LOAD_LANES();
             limitAt = nextLimit();
+        }
+
+        if (probing && it >= probeEnd) {
+            // Lanes that came back close to where they were, on a contracting
+            // cycle, are tried; what the proof confirms never escapes.
+            probing = false;
+            ZORUVOR_STORE_STATE();
+            bool proven = false;
+            for (size_t lane = 0; lane < total; ++lane) {
+                if (laneIndex[lane] < 0 || !(probeBest[lane] < batch::NoReturn))
+                    continue;
+                const double contraction = std::sqrt(probeBestStretch[lane]);
+                const double distance = std::sqrt(probeBest[lane]);
+                const double room = 1.0 - contraction;
+                if (contraction < 1.0 && distance < batch::ProbeTrial * room * room
+                    && provenBounded<N, F>(probeX[lane], probeY[lane], laneCx[lane], laneCy[lane],
+                        int(probeBestAt[lane]) - int(probeStart), distance, contraction)) {
+                    finish(lane, 0.0);
+                    proven = true;
+                    if (rq.provenInside)
+                        ++*rq.provenInside;
+                }
+            }
+            if (proven) {
+                ZORUVOR_LOAD_LANES();
+                limitAt = nextLimit();
+            }
         }
 
         if (it == blockEnd) {
@@ -323,11 +475,36 @@ bool iterateKernel(const BatchRequest &rq)
             sa1 = hn::IfThenElse(save1, hn::Add(now, iv1), sa1);
             iv0 = hn::IfThenElse(save0, hn::Add(iv0, hn::Mul(iv0, half)), iv0);
             iv1 = hn::IfThenElse(save1, hn::Add(iv1, hn::Mul(iv1, half)), iv1);
+
+            if (!probing && it >= nextProbe) {
+                nextProbe = it + batch::ProbeInterval;
+                bool old = false;
+                for (size_t lane = 0; lane < total; ++lane)
+                    old = old || (laneIndex[lane] >= 0 && it - laneStart[lane] >= batch::ProbeAge);
+                if (old) {
+                    ZORUVOR_STORE_STATE();
+                    for (size_t lane = 0; lane < total; ++lane) {
+                        const bool used = laneIndex[lane] >= 0;
+                        probeX[lane] = used ? laneX[lane] : nothingSaved;
+                        probeY[lane] = used ? laneY[lane] : nothingSaved;
+                        probeBest[lane] = batch::NoReturn;
+                        probeBestAt[lane] = double(it);
+                        probeBestStretch[lane] = 1.0;
+                        probeStretch[lane] = 1.0;
+                    }
+                    probing = true;
+                    probeStart = it;
+                    probeEnd = it + batch::ProbeLength;
+                }
+            }
         }
     }
     return true;
 #undef ZORUVOR_LOAD_LANES
 #undef ZORUVOR_STORE_STATE
+#undef ZORUVOR_FINISH_ESCAPED
+#undef ZORUVOR_LOAD_PROBE
+#undef ZORUVOR_STORE_PROBE
 }
 
 template<bool Julia, Formula F>

@@ -28,6 +28,9 @@ struct BatchRequest
     // Off only for measuring the raw iteration rate: inside points then run
     // to the limit instead of ending at their first repeated state.
     bool watchCycles = true;
+    // When set, counts the points whose orbit was proven never to escape
+    // before it repeated (for tests and measurements).
+    int *provenInside = nullptr;
 };
 
 // Iterates every point of the request; false when stopped early. The

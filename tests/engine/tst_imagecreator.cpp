@@ -596,6 +596,9 @@ void TestImageCreator::picturesMatchPlainPath_data()
         << QSize(1920, 1080);
     QTest::newRow("default view, 20000 iterations, odd size")
         << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187);
+    // Orbits near the boundary that settle slowly, ended by the proof.
+    QTest::newRow("seahorse valley, 20000 iterations")
+        << mandelbrot() << QPointF(-0.7436, 0.1318) << 2.0 << 0.0 << 20000 << QSize(320, 180);
     QTest::newRow("julia 3 conjugate, turned")
         << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size;
     QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size;
