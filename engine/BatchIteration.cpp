@@ -431,7 +431,7 @@ bool iterateKernel(const BatchRequest &rq)
                 const double room = 1.0 - contraction;
                 if (contraction < 1.0 && distance < batch::ProbeTrial * room * room
                     && provenBounded<N, F>(probeX[lane], probeY[lane], laneCx[lane], laneCy[lane],
-                        int(probeBestAt[lane]) - int(probeStart), distance, contraction)) {
+                        int(std::int64_t(probeBestAt[lane]) - probeStart), distance, contraction)) {
                     finish(lane, 0.0);
                     proven = true;
                     if (rq.provenInside)
