@@ -227,39 +227,28 @@ bool iterateKernel(const BatchRequest &rq)
     // Two groups of lanes in named registers (arrays of vectors end up in
     // memory with some compilers).
     V x0, x1, y0, y1, cx0, cx1, cy0, cy1, sx0, sx1, sy0, sy1, sa0, sa1, iv0, iv1;
+// A pair of vectors (the two groups of lanes) from or to an array of lanes.
+#define ZORUVOR_LOAD2(v, array) (v##0 = hn::Load(d, array), v##1 = hn::Load(d, (array) + lanes))
+#define ZORUVOR_STORE2(v, array) (hn::Store(v##0, d, array), hn::Store(v##1, d, (array) + lanes))
 #define ZORUVOR_LOAD_LANES()                                                                       \
     do {                                                                                           \
-        x0 = hn::Load(d, laneX);                                                                   \
-        x1 = hn::Load(d, laneX + lanes);                                                           \
-        y0 = hn::Load(d, laneY);                                                                   \
-        y1 = hn::Load(d, laneY + lanes);                                                           \
-        cx0 = hn::Load(d, laneCx);                                                                 \
-        cx1 = hn::Load(d, laneCx + lanes);                                                         \
-        cy0 = hn::Load(d, laneCy);                                                                 \
-        cy1 = hn::Load(d, laneCy + lanes);                                                         \
-        sx0 = hn::Load(d, savedX);                                                                 \
-        sx1 = hn::Load(d, savedX + lanes);                                                         \
-        sy0 = hn::Load(d, savedY);                                                                 \
-        sy1 = hn::Load(d, savedY + lanes);                                                         \
-        sa0 = hn::Load(d, saveAt);                                                                 \
-        sa1 = hn::Load(d, saveAt + lanes);                                                         \
-        iv0 = hn::Load(d, interval);                                                               \
-        iv1 = hn::Load(d, interval + lanes);                                                       \
+        ZORUVOR_LOAD2(x, laneX);                                                                   \
+        ZORUVOR_LOAD2(y, laneY);                                                                   \
+        ZORUVOR_LOAD2(cx, laneCx);                                                                 \
+        ZORUVOR_LOAD2(cy, laneCy);                                                                 \
+        ZORUVOR_LOAD2(sx, savedX);                                                                 \
+        ZORUVOR_LOAD2(sy, savedY);                                                                 \
+        ZORUVOR_LOAD2(sa, saveAt);                                                                 \
+        ZORUVOR_LOAD2(iv, interval);                                                               \
     } while (false)
 #define ZORUVOR_STORE_STATE()                                                                      \
     do {                                                                                           \
-        hn::Store(x0, d, laneX);                                                                   \
-        hn::Store(x1, d, laneX + lanes);                                                           \
-        hn::Store(y0, d, laneY);                                                                   \
-        hn::Store(y1, d, laneY + lanes);                                                           \
-        hn::Store(sx0, d, savedX);                                                                 \
-        hn::Store(sx1, d, savedX + lanes);                                                         \
-        hn::Store(sy0, d, savedY);                                                                 \
-        hn::Store(sy1, d, savedY + lanes);                                                         \
-        hn::Store(sa0, d, saveAt);                                                                 \
-        hn::Store(sa1, d, saveAt + lanes);                                                         \
-        hn::Store(iv0, d, interval);                                                               \
-        hn::Store(iv1, d, interval + lanes);                                                       \
+        ZORUVOR_STORE2(x, laneX);                                                                  \
+        ZORUVOR_STORE2(y, laneY);                                                                  \
+        ZORUVOR_STORE2(sx, savedX);                                                                \
+        ZORUVOR_STORE2(sy, savedY);                                                                \
+        ZORUVOR_STORE2(sa, saveAt);                                                                \
+        ZORUVOR_STORE2(iv, interval);                                                              \
     } while (false)
     ZORUVOR_LOAD_LANES();
 
@@ -274,6 +263,20 @@ bool iterateKernel(const BatchRequest &rq)
                 hn::Eq(hn::BitCast(du, y), hn::BitCast(du, sy))));
     };
     std::int64_t limitAt = nextLimit();
+
+    // The folded state, its squares and squared modulus, and whether any lane
+    // has escaped.
+#define ZORUVOR_FOLD_AND_SQUARE()                                                                  \
+    V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;                                                      \
+    foldVector<F>(fx0, fy0);                                                                       \
+    foldVector<F>(fx1, fy1);                                                                       \
+    const V xx0 = hn::Mul(fx0, fx0);                                                               \
+    const V yy0 = hn::Mul(fy0, fy0);                                                               \
+    const V xx1 = hn::Mul(fx1, fx1);                                                               \
+    const V yy1 = hn::Mul(fy1, fy1);                                                               \
+    const V r20 = hn::Add(xx0, yy0);                                                               \
+    const V r21 = hn::Add(xx1, yy1);                                                               \
+    const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape))
 
     // The escaped lanes get their values and new points; nothing of this
     // iteration is applied yet, and it is done again for all lanes (a new
@@ -298,29 +301,19 @@ bool iterateKernel(const BatchRequest &rq)
     V ox0, ox1, oy0, oy1, bd0, bd1, bk0, bk1, bs0, bs1, st0, st1;
 #define ZORUVOR_LOAD_PROBE()                                                                       \
     do {                                                                                           \
-        ox0 = hn::Load(d, probeX);                                                                 \
-        ox1 = hn::Load(d, probeX + lanes);                                                         \
-        oy0 = hn::Load(d, probeY);                                                                 \
-        oy1 = hn::Load(d, probeY + lanes);                                                         \
-        bd0 = hn::Load(d, probeBest);                                                              \
-        bd1 = hn::Load(d, probeBest + lanes);                                                      \
-        bk0 = hn::Load(d, probeBestAt);                                                            \
-        bk1 = hn::Load(d, probeBestAt + lanes);                                                    \
-        bs0 = hn::Load(d, probeBestStretch);                                                       \
-        bs1 = hn::Load(d, probeBestStretch + lanes);                                               \
-        st0 = hn::Load(d, probeStretch);                                                           \
-        st1 = hn::Load(d, probeStretch + lanes);                                                   \
+        ZORUVOR_LOAD2(ox, probeX);                                                                 \
+        ZORUVOR_LOAD2(oy, probeY);                                                                 \
+        ZORUVOR_LOAD2(bd, probeBest);                                                              \
+        ZORUVOR_LOAD2(bk, probeBestAt);                                                            \
+        ZORUVOR_LOAD2(bs, probeBestStretch);                                                       \
+        ZORUVOR_LOAD2(st, probeStretch);                                                           \
     } while (false)
 #define ZORUVOR_STORE_PROBE()                                                                      \
     do {                                                                                           \
-        hn::Store(bd0, d, probeBest);                                                              \
-        hn::Store(bd1, d, probeBest + lanes);                                                      \
-        hn::Store(bk0, d, probeBestAt);                                                            \
-        hn::Store(bk1, d, probeBestAt + lanes);                                                    \
-        hn::Store(bs0, d, probeBestStretch);                                                       \
-        hn::Store(bs1, d, probeBestStretch + lanes);                                               \
-        hn::Store(st0, d, probeStretch);                                                           \
-        hn::Store(st1, d, probeStretch + lanes);                                                   \
+        ZORUVOR_STORE2(bd, probeBest);                                                             \
+        ZORUVOR_STORE2(bk, probeBestAt);                                                           \
+        ZORUVOR_STORE2(bs, probeBestStretch);                                                      \
+        ZORUVOR_STORE2(st, probeStretch);                                                          \
     } while (false)
     // The squared stretch of one step at squared modulus r2: N^2 r2^(N-1).
     const V exponentSquared = hn::Set(d, double(N * N));
@@ -342,16 +335,7 @@ bool iterateKernel(const BatchRequest &rq)
         if (!probing) {
             const std::int64_t end = std::min(blockEnd, limitAt);
             while (it < end) {
-                V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-                foldVector<F>(fx0, fy0);
-                foldVector<F>(fx1, fy1);
-                const V xx0 = hn::Mul(fx0, fx0);
-                const V yy0 = hn::Mul(fy0, fy0);
-                const V xx1 = hn::Mul(fx1, fx1);
-                const V yy1 = hn::Mul(fy1, fy1);
-                const V r20 = hn::Add(xx0, yy0);
-                const V r21 = hn::Add(xx1, yy1);
-                const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
+                ZORUVOR_FOLD_AND_SQUARE();
                 if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
                     ZORUVOR_FINISH_ESCAPED();
                     continue;
@@ -366,16 +350,7 @@ bool iterateKernel(const BatchRequest &rq)
             ZORUVOR_LOAD_PROBE();
             V now = hn::Set(d, double(it));
             while (it < end) {
-                V fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-                foldVector<F>(fx0, fy0);
-                foldVector<F>(fx1, fy1);
-                const V xx0 = hn::Mul(fx0, fx0);
-                const V yy0 = hn::Mul(fy0, fy0);
-                const V xx1 = hn::Mul(fx1, fx1);
-                const V yy1 = hn::Mul(fy1, fy1);
-                const V r20 = hn::Add(xx0, yy0);
-                const V r21 = hn::Add(xx1, yy1);
-                const auto escaped = hn::Or(hn::Ge(r20, escape), hn::Ge(r21, escape));
+                ZORUVOR_FOLD_AND_SQUARE();
                 if (HWY_UNLIKELY(!hn::AllFalse(d, escaped))) {
                     ZORUVOR_STORE_PROBE();
                     ZORUVOR_FINISH_ESCAPED();
@@ -505,6 +480,9 @@ bool iterateKernel(const BatchRequest &rq)
 #undef ZORUVOR_FINISH_ESCAPED
 #undef ZORUVOR_LOAD_PROBE
 #undef ZORUVOR_STORE_PROBE
+#undef ZORUVOR_FOLD_AND_SQUARE
+#undef ZORUVOR_LOAD2
+#undef ZORUVOR_STORE2
 }
 
 template<bool Julia, Formula F>
