@@ -121,9 +121,9 @@ void ImageCreator::setColorSettings(
     std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    if (!m_colorTable)
-        m_colorTable.reset(new uint[ColorTableSize]);
-    ZoruvorUtils::fillGradientCache(gradient, m_colorTable.get(), ColorTableSize);
+    m_gradient = gradient;
+    m_hasGradient = true;
+    m_tableReady = false;
     m_backgroundColor = background;
     m_colorMapping = mapping;
 }
@@ -166,24 +166,74 @@ void ImageCreator::start()
         emit completed();
         return;
     }
-    if (!m_colorTable) {
-        // Colouring without settings gives a defined, black picture.
+    // The workers colour straight into the picture's rows, so its pixels must
+    // be its own and not shared with a copy image() handed out.
+    m_pixels = m_picture.bits();
+    m_bytesPerLine = m_picture.bytesPerLine();
+    if (!m_colorTable)
         m_colorTable.reset(new uint[ColorTableSize]);
-        std::fill_n(m_colorTable.get(), ColorTableSize, OpaqueBlack);
-    }
-    if (m_units.add(count))
+    const bool fillTable = !m_tableReady;
+    if (m_units.add(count)) {
+        if (fillTable) {
+            // The first strip is coloured long after the workers have
+            // started on the sampling; meanwhile this thread has time.
+            locker.unlock();
+            fillColorTable();
+            locker.lock();
+            m_tableReady = true;
+            m_tableFilled.notify_all();
+        }
         return;
+    }
     // No work queue (it is gone or was never set up): render here.
     m_units.addUnqueued(count);
     locker.unlock();
+    if (fillTable) {
+        fillColorTable();
+        locker.lock();
+        m_tableReady = true;
+        locker.unlock();
+    }
     for (int i = 0; i < count; ++i)
         executeTask();
+}
+
+void ImageCreator::fillColorTable()
+{
+    // Colouring without settings gives a defined, black picture.
+    if (m_hasGradient)
+        ZoruvorUtils::fillGradientCache(m_gradient, m_colorTable.get(), ColorTableSize);
+    else
+        std::fill_n(m_colorTable.get(), ColorTableSize, OpaqueBlack);
 }
 
 QImage ImageCreator::image() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_picture;
+    if (m_units.isIdle() || m_finishedStrips == m_stripCount)
+        return m_picture;
+    // Workers are writing the rows of the strips not yet finished.
+    QImage copy(m_picture.size(), m_picture.format());
+    if (copy.isNull())
+        return copy;
+    copy.fill(OpaqueBlack);
+    const size_t rowBytes = size_t(m_picture.width()) * sizeof(QRgb);
+    for (int i = 0; i < m_regions.size(); ++i) {
+        if (!m_stripWork[size_t(i)].finished)
+            continue;
+        const QRect strip = m_regions.at(i);
+        const int rows = pixelRows(strip);
+        for (int k = 0; k < rows; ++k) {
+            std::memcpy(
+                copy.scanLine(strip.top() + k), m_picture.constScanLine(strip.top() + k), rowBytes);
+        }
+    }
+    return copy;
+}
+
+int ImageCreator::pixelRows(const QRect &strip) const
+{
+    return std::min(strip.height() - 2, m_picture.height() - strip.top());
 }
 
 int ImageCreator::priority() const
@@ -233,9 +283,8 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     // The vector keeps its size while units are outstanding.
     StripWork &work = m_stripWork[size_t(part.strip)];
     if (!work.buffer && !work.allocationFailed) {
-        // All 0.0 until sampled, which draws the background where there is
-        // no calculation method.
-        work.buffer.reset(new (std::nothrow) double[size_t(rows) * size_t(columns)]());
+        // Only allocated here: the parts fill their columns without the lock.
+        work.buffer.reset(new (std::nothrow) double[size_t(rows) * size_t(columns)]);
         work.allocationFailed = !work.buffer;
     }
     ++work.running;
@@ -251,7 +300,15 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     const std::unique_ptr<ZoruvorMath::CalculationMethod> method
         = stripBuffer ? ZoruvorUtils::createCalculationMethod(type) : nullptr;
     bool complete = true;
-    if (method) {
+    // Neighbouring parts share their edge column; only one of them writes it
+    // into the strip.
+    const bool last = part.left + part.width == columns;
+    const size_t copied = size_t(last ? part.width : part.width - 1);
+    if (stripBuffer && !method) {
+        // All 0.0, which draws the background.
+        for (int r = 0; r < rows; ++r)
+            std::fill_n(stripBuffer + size_t(r) * columns + part.left, copied, 0.0);
+    } else if (method) {
         if (part.width == columns) {
             ZoruvorMath::Output output;
             output.data = stripBuffer;
@@ -260,9 +317,8 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
             output.height = rows;
             sampleStrip(input, output, method.get(), maxIterations, detail);
         } else {
-            // A buffer of the part's own: neighbouring parts share their edge
-            // column, which each computes with the same bits; only one of
-            // them copies it into the strip.
+            // A buffer of the part's own: the shared edge column is computed
+            // by both parts with the same bits.
             const std::unique_ptr<double[]> own(
                 new (std::nothrow) double[size_t(rows) * size_t(part.width)]);
             complete = bool(own);
@@ -273,8 +329,6 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
                 output.width = part.width;
                 output.height = rows;
                 sampleStrip(input, output, method.get(), maxIterations, detail);
-                const bool last = part.left + part.width == columns;
-                const size_t copied = size_t(last ? part.width : part.width - 1);
                 for (int r = 0; r < rows; ++r)
                     std::memcpy(stripBuffer + size_t(r) * columns + part.left,
                         own.get() + size_t(r) * part.width, copied * sizeof(double));
@@ -292,65 +346,53 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
 
 void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
 {
+    // start() fills the colour table while the first strips are sampled.
+    m_tableFilled.wait(locker, [this] { return m_tableReady; });
     const QRect strip = m_regions.at(index);
     const int width = m_picture.width();
-    const int height = m_picture.height();
-    const int y1 = strip.top();
     const int columns = strip.width();
     const int rows = strip.height();
+    const int sourceHeight = pixelRows(strip);
     // The colour settings do not change while units are outstanding.
     const ZoruvorUtils::ColorMapper mapper(
         m_colorTable.get(), ColorTableSize, m_backgroundColor.rgb(), m_colorMapping);
     const AntiAliasing level = AntiAliasing(
         qBound(int(AntiAliasing::None), m_viewSettings.antiAliasing, int(AntiAliasing::High)));
-    const int sourceHeight = std::min(rows - 2, height - y1);
-    const QRect source(0, 0, width, sourceHeight);
     StripWork &work = m_stripWork[size_t(index)];
-
-    auto announce = [&]() {
-        ++m_finishedStrips;
-        if (m_cancelled)
-            return;
-        emit progressChanged(m_finishedStrips);
-        if (m_finishedStrips == m_stripCount)
-            emit completed();
-    };
-
-    if (work.allocationFailed) {
-        // Out of memory: the strip counts as done, and its rows show the
-        // background rather than whatever the picture's memory held before.
-        work.buffer.reset();
-        for (int k = 0; k < sourceHeight; ++k) {
-            uint *line = reinterpret_cast<uint *>(m_picture.scanLine(y1 + k));
-            std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
-        }
-        announce();
-        return;
-    }
-
-    ZoruvorData data;
-    data.transferBuffer(work.buffer.release(), columns, QSize(columns, rows));
+    const bool failed = work.allocationFailed;
+    std::unique_ptr<double[]> buffer = std::move(work.buffer);
+    uchar *const firstRow = m_pixels + qptrdiff(strip.top()) * m_bytesPerLine;
+    const int bytesPerLine = m_bytesPerLine;
     locker.unlock();
-    // Colour into rows of the strip's own; the pixels are those that colouring
-    // straight into the picture would give. Only the copy is serialised.
-    QImage stripImage;
-    if (sourceHeight > 0) {
-        stripImage = QImage(width, sourceHeight, QImage::Format_RGB32);
-        if (!stripImage.isNull())
-            ZoruvorUtils::drawImage(stripImage, QPoint(0, 0), &data, source, mapper, level);
+
+    // No other strip writes these rows and image() does not read them before
+    // the strip is finished: they are coloured without the lock.
+    if (sourceHeight > 0 && !m_units.isStopped()) {
+        if (failed) {
+            // Out of memory: the strip counts as done, and its rows show the
+            // background rather than whatever the picture's memory held.
+            for (int k = 0; k < sourceHeight; ++k) {
+                uint *line = reinterpret_cast<uint *>(firstRow + qptrdiff(k) * bytesPerLine);
+                std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
+            }
+        } else {
+            ZoruvorData data;
+            data.setBuffer(buffer.get(), columns, QSize(columns, rows));
+            QImage stripRows(firstRow, width, sourceHeight, bytesPerLine, QImage::Format_RGB32);
+            ZoruvorUtils::drawImage(
+                stripRows, QPoint(0, 0), &data, QRect(0, 0, width, sourceHeight), mapper, level);
+        }
     }
+    buffer.reset();
     locker.lock();
 
-    if (!m_cancelled && sourceHeight > 0) {
-        if (stripImage.isNull()) {
-            ZoruvorUtils::drawImage(m_picture, QPoint(0, y1), &data, source, mapper, level);
-        } else {
-            const size_t rowBytes = size_t(width) * sizeof(QRgb);
-            for (int k = 0; k < sourceHeight; ++k)
-                std::memcpy(m_picture.scanLine(y1 + k), stripImage.constScanLine(k), rowBytes);
-        }
-    }
-    announce();
+    work.finished = true;
+    ++m_finishedStrips;
+    if (m_cancelled)
+        return;
+    emit progressChanged(m_finishedStrips);
+    if (m_finishedStrips == m_stripCount)
+        emit completed();
 }
 
 void ImageCreator::sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,

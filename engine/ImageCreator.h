@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -120,6 +121,7 @@ private:
         bool allocationFailed = false;
         int partsLeft = 0;
         int running = 0;
+        bool finished = false; // its rows are drawn
     };
 
     void cutStrips(int width, int height);
@@ -129,9 +131,14 @@ private:
     // Colours a strip whose parts are all in; lock held, released meanwhile.
     void finishStrip(int index, std::unique_lock<std::mutex> &locker);
     ZoruvorMath::Input stripInput(const QRect &strip) const;
+    // The picture rows a strip colours.
+    int pixelRows(const QRect &strip) const;
+    void fillColorTable();
 
     ZoruvorType m_zoruvorType;
     Position m_position;
+    Gradient m_gradient;
+    bool m_hasGradient = false;
     std::unique_ptr<uint[]> m_colorTable;
     QColor m_backgroundColor;
     ColorSettings m_colorMapping;
@@ -143,6 +150,13 @@ private:
     // the thread sanitizer. mutex guards what follows and the image's pixels.
     mutable std::mutex m_mutex;
     QImage m_picture; // image()
+    // Its pixels while a run is under way, written by the workers.
+    uchar *m_pixels = nullptr;
+    int m_bytesPerLine = 0;
+    // The colour table is filled for the current settings; the workers wait
+    // for it before colouring.
+    bool m_tableReady = false;
+    std::condition_variable m_tableFilled;
     QList<QRect> m_regions; // every strip of the picture
     QList<Part> m_parts; // units not yet taken
     std::vector<StripWork> m_stripWork;
