@@ -23,6 +23,24 @@ constexpr int StripRows = 61;
 
 constexpr uint OpaqueBlack = 0xff000000u;
 
+// Part k of `parts` starts at this column of a strip's `columns` (3n + 1);
+// part `parts` starts at the last column.
+int partLeft(int columns, int parts, int k)
+{
+    const int cells = (columns - 1) / 3;
+    return 3 * int(qint64(k) * cells / parts);
+}
+
+// The samples around each seam between two parts of a strip: per row, the
+// two columns left of the shared column, the shared column and the one right
+// of it, for the seam's pixel column.
+constexpr int SeamColumns = 3;
+
+size_t seamOffset(int seam, int row, int rows)
+{
+    return (size_t(seam) * size_t(rows) + size_t(row)) * SeamColumns;
+}
+
 } // namespace
 
 ImageCreator::ImageCreator(QObject *parent)
@@ -95,13 +113,12 @@ void ImageCreator::cutParts(int workerCount)
         perStrip = (8 * workerCount + strips - 1) / strips;
     for (int i = 0; i < strips; ++i) {
         const int columns = m_regions.at(i).width();
-        const int cells = (columns - 1) / 3;
         const int parts = std::max(1, std::min(perStrip, (columns - 1) / (MinPartColumns - 1)));
         for (int k = 0; k < parts; ++k) {
-            const int first = int(qint64(k) * cells / parts);
-            const int last = int(qint64(k + 1) * cells / parts);
-            m_parts.append({i, 3 * first, 3 * (last - first) + 1});
+            const int left = partLeft(columns, parts, k);
+            m_parts.append({i, k, left, partLeft(columns, parts, k + 1) - left + 1});
         }
+        m_stripWork[size_t(i)].parts = parts;
         m_stripWork[size_t(i)].partsLeft = parts;
     }
 }
@@ -278,14 +295,13 @@ ZoruvorMath::Input ImageCreator::stripInput(const QRect &strip) const
 void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> &locker)
 {
     const QRect strip = m_regions.at(part.strip);
-    const int columns = strip.width();
     const int rows = strip.height();
     // The vector keeps its size while units are outstanding.
     StripWork &work = m_stripWork[size_t(part.strip)];
-    if (!work.buffer && !work.allocationFailed) {
-        // Only allocated here: the parts fill their columns without the lock.
-        work.buffer.reset(new (std::nothrow) double[size_t(rows) * size_t(columns)]);
-        work.allocationFailed = !work.buffer;
+    const int seams = work.parts - 1;
+    if (seams > 0 && !work.seams && !work.allocationFailed) {
+        work.seams.reset(new (std::nothrow) double[size_t(seams) * SeamColumns * size_t(rows)]);
+        work.allocationFailed = !work.seams;
     }
     ++work.running;
     ZoruvorMath::Input input = stripInput(strip);
@@ -294,44 +310,49 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     const int maxIterations
         = ZoruvorMath::iterationLimit(m_generatorSettings.depth, m_position.zoom);
     const double detail = m_generatorSettings.detail;
-    double *const stripBuffer = work.buffer.get();
+    const bool skip = work.allocationFailed;
+    double *const seamBuffer = work.seams.get();
+    const StripPixels target = stripPixels(strip);
+    const Colours colours = colourSettings();
 
     locker.unlock();
-    const std::unique_ptr<ZoruvorMath::CalculationMethod> method
-        = stripBuffer ? ZoruvorUtils::createCalculationMethod(type) : nullptr;
-    bool complete = true;
-    // Neighbouring parts share their edge column; only one of them writes it
-    // into the strip.
-    const bool last = part.left + part.width == columns;
-    const size_t copied = size_t(last ? part.width : part.width - 1);
-    if (stripBuffer && !method) {
-        // All 0.0, which draws the background.
-        for (int r = 0; r < rows; ++r)
-            std::fill_n(stripBuffer + size_t(r) * columns + part.left, copied, 0.0);
-    } else if (method) {
-        if (part.width == columns) {
-            ZoruvorMath::Output output;
-            output.data = stripBuffer;
-            output.stride = columns;
-            output.width = columns;
-            output.height = rows;
-            sampleStrip(input, output, method.get(), maxIterations, detail);
-        } else {
-            // A buffer of the part's own: the shared edge column is computed
-            // by both parts with the same bits.
-            const std::unique_ptr<double[]> own(
-                new (std::nothrow) double[size_t(rows) * size_t(part.width)]);
-            complete = bool(own);
-            if (own) {
+    bool complete = !skip;
+    if (complete) {
+        const std::unique_ptr<ZoruvorMath::CalculationMethod> method
+            = ZoruvorUtils::createCalculationMethod(type);
+        const size_t count = size_t(rows) * size_t(part.width);
+        // All 0.0 without a method, which draws the background.
+        const std::unique_ptr<double[]> samples(
+            method ? new (std::nothrow) double[count] : new (std::nothrow) double[count]());
+        complete = bool(samples);
+        if (samples) {
+            const int stride = part.width;
+            if (method) {
                 ZoruvorMath::Output output;
-                output.data = own.get();
-                output.stride = part.width;
+                output.data = samples.get();
+                output.stride = stride;
                 output.width = part.width;
                 output.height = rows;
                 sampleStrip(input, output, method.get(), maxIterations, detail);
-                for (int r = 0; r < rows; ++r)
-                    std::memcpy(stripBuffer + size_t(r) * columns + part.left,
-                        own.get() + size_t(r) * part.width, copied * sizeof(double));
+            }
+            // The pixel column on a seam between two parts is coloured once
+            // both are in, from the two columns left of the seam's shared
+            // column and the one right of it. The parts compute the shared
+            // column with the same bits; the left one keeps it.
+            for (int r = 0; r < rows; ++r) {
+                const double *const row = samples.get() + size_t(r) * size_t(stride);
+                if (part.index > 0)
+                    seamBuffer[seamOffset(part.index - 1, r, rows) + 2] = row[1];
+                if (part.index < seams) {
+                    double *const seam = seamBuffer + seamOffset(part.index, r, rows);
+                    seam[0] = row[stride - 2];
+                    seam[1] = row[stride - 1];
+                }
+            }
+            if (!m_units.isStopped()) {
+                waitForColourTable();
+                drawColumns(
+                    target, part.left, part.width - 2, samples.get(), stride, rows, colours);
             }
         }
     }
@@ -346,44 +367,33 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
 
 void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
 {
-    // start() fills the colour table while the first strips are sampled.
-    m_tableFilled.wait(locker, [this] { return m_tableReady; });
     const QRect strip = m_regions.at(index);
-    const int width = m_picture.width();
-    const int columns = strip.width();
     const int rows = strip.height();
-    const int sourceHeight = pixelRows(strip);
-    // The colour settings do not change while units are outstanding.
-    const ZoruvorUtils::ColorMapper mapper(
-        m_colorTable.get(), ColorTableSize, m_backgroundColor.rgb(), m_colorMapping);
-    const AntiAliasing level = AntiAliasing(
-        qBound(int(AntiAliasing::None), m_viewSettings.antiAliasing, int(AntiAliasing::High)));
     StripWork &work = m_stripWork[size_t(index)];
     const bool failed = work.allocationFailed;
-    std::unique_ptr<double[]> buffer = std::move(work.buffer);
-    uchar *const firstRow = m_pixels + qptrdiff(strip.top()) * m_bytesPerLine;
-    const int bytesPerLine = m_bytesPerLine;
+    const std::unique_ptr<double[]> seams = std::move(work.seams);
+    const int parts = work.parts;
+    const StripPixels target = stripPixels(strip);
+    const Colours colours = colourSettings();
     locker.unlock();
 
-    // No other strip writes these rows and image() does not read them before
-    // the strip is finished: they are coloured without the lock.
-    if (sourceHeight > 0 && !m_units.isStopped()) {
+    if (!m_units.isStopped()) {
         if (failed) {
             // Out of memory: the strip counts as done, and its rows show the
             // background rather than whatever the picture's memory held.
-            for (int k = 0; k < sourceHeight; ++k) {
-                uint *line = reinterpret_cast<uint *>(firstRow + qptrdiff(k) * bytesPerLine);
-                std::fill_n(line, width, mapper.insideColor | OpaqueBlack);
+            for (int k = 0; k < target.height; ++k) {
+                uint *line
+                    = reinterpret_cast<uint *>(target.firstRow + qptrdiff(k) * target.bytesPerLine);
+                std::fill_n(line, target.width, colours.mapper.insideColor | OpaqueBlack);
             }
-        } else {
-            ZoruvorData data;
-            data.setBuffer(buffer.get(), columns, QSize(columns, rows));
-            QImage stripRows(firstRow, width, sourceHeight, bytesPerLine, QImage::Format_RGB32);
-            ZoruvorUtils::drawImage(
-                stripRows, QPoint(0, 0), &data, QRect(0, 0, width, sourceHeight), mapper, level);
+        } else if (parts > 1) {
+            waitForColourTable();
+            for (int k = 1; k < parts; ++k) {
+                drawColumns(target, partLeft(strip.width(), parts, k) - 1, 1,
+                    seams.get() + seamOffset(k - 1, 0, rows), SeamColumns, rows, colours);
+            }
         }
     }
-    buffer.reset();
     locker.lock();
 
     work.finished = true;
@@ -393,6 +403,48 @@ void ImageCreator::finishStrip(int index, std::unique_lock<std::mutex> &locker)
     emit progressChanged(m_finishedStrips);
     if (m_finishedStrips == m_stripCount)
         emit completed();
+}
+
+ImageCreator::StripPixels ImageCreator::stripPixels(const QRect &strip) const
+{
+    StripPixels target;
+    target.firstRow = m_pixels + qptrdiff(strip.top()) * m_bytesPerLine;
+    target.bytesPerLine = m_bytesPerLine;
+    target.width = m_picture.width();
+    target.height = pixelRows(strip);
+    return target;
+}
+
+ImageCreator::Colours ImageCreator::colourSettings() const
+{
+    return {ZoruvorUtils::ColorMapper(
+                m_colorTable.get(), ColorTableSize, m_backgroundColor.rgb(), m_colorMapping),
+        AntiAliasing(
+            qBound(int(AntiAliasing::None), m_viewSettings.antiAliasing, int(AntiAliasing::High)))};
+}
+
+void ImageCreator::waitForColourTable()
+{
+    if (m_tableReady.load(std::memory_order_acquire))
+        return;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_tableFilled.wait(locker, [this] { return m_tableReady.load(); });
+}
+
+void ImageCreator::drawColumns(const StripPixels &target, int x, int count, double *samples,
+    int stride, int rows, const Colours &colours)
+{
+    count = std::min(count, target.width - x);
+    if (count <= 0 || target.height <= 0)
+        return;
+    // No other unit writes these pixels, and image() reads them only once
+    // the strip is finished.
+    QImage pixels(target.firstRow + qptrdiff(x) * qptrdiff(sizeof(QRgb)), count, target.height,
+        target.bytesPerLine, QImage::Format_RGB32);
+    ZoruvorData data;
+    data.setBuffer(samples, stride, QSize(stride, rows));
+    ZoruvorUtils::drawImage(pixels, QPoint(0, 0), &data, QRect(0, 0, count, target.height),
+        colours.mapper, colours.level);
 }
 
 void ImageCreator::sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,

@@ -1,6 +1,7 @@
 #ifndef IMAGECREATOR_H
 #define IMAGECREATOR_H
 
+#include "engine/ColorMapper.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
@@ -112,28 +113,54 @@ private:
     struct Part
     {
         int strip = 0;
+        int index = 0; // in the strip
         int left = 0;
         int width = 0;
     };
     struct StripWork
     {
-        std::unique_ptr<double[]> buffer;
+        // The samples around the seams between its parts.
+        std::unique_ptr<double[]> seams;
         bool allocationFailed = false;
+        int parts = 0;
         int partsLeft = 0;
         int running = 0;
         bool finished = false; // its rows are drawn
     };
+    // A strip's rows of the picture.
+    struct StripPixels
+    {
+        uchar *firstRow = nullptr;
+        int bytesPerLine = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Colours
+    {
+        ZoruvorUtils::ColorMapper mapper;
+        AntiAliasing level;
+    };
 
     void cutStrips(int width, int height);
     void cutParts(int workerCount);
-    // Called with the lock held; releases it for the sampling.
+    // Samples a part and colours the pixels whose windows lie in it. Called
+    // with the lock held; releases it meanwhile.
     void calculatePart(const Part &part, std::unique_lock<std::mutex> &locker);
-    // Colours a strip whose parts are all in; lock held, released meanwhile.
+    // Colours the seams of a strip whose parts are all in and counts it
+    // finished; lock held, released meanwhile.
     void finishStrip(int index, std::unique_lock<std::mutex> &locker);
     ZoruvorMath::Input stripInput(const QRect &strip) const;
     // The picture rows a strip colours.
     int pixelRows(const QRect &strip) const;
+    StripPixels stripPixels(const QRect &strip) const;
+    Colours colourSettings() const;
     void fillColorTable();
+    // Without the lock.
+    void waitForColourTable();
+    // Colours `count` pixel columns from x on of a strip's rows; `samples`
+    // (`stride` per row) holds the windows' samples from column x on.
+    static void drawColumns(const StripPixels &target, int x, int count, double *samples,
+        int stride, int rows, const Colours &colours);
 
     ZoruvorType m_zoruvorType;
     Position m_position;
@@ -155,7 +182,7 @@ private:
     int m_bytesPerLine = 0;
     // The colour table is filled for the current settings; the workers wait
     // for it before colouring.
-    bool m_tableReady = false;
+    std::atomic<bool> m_tableReady {false};
     std::condition_variable m_tableFilled;
     QList<QRect> m_regions; // every strip of the picture
     QList<Part> m_parts; // units not yet taken
