@@ -242,19 +242,35 @@ void filterRow(const uint *const rows[3], uint *out, int width)
 
 void fillGradientCache(const Gradient &gradient, uint *table, int count)
 {
-    if (!table || count <= 0)
+    fillGradientCache(smoothGradient(gradient), table, count, 0, count);
+}
+
+SmoothedGradient smoothGradient(const Gradient &gradient)
+{
+    return {interpolateCubic(gradient.red), interpolateCubic(gradient.green),
+        interpolateCubic(gradient.blue)};
+}
+
+void fillGradientCache(const SmoothedGradient &curves, uint *table, int count, int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, count);
+    if (!table || first >= last)
         return;
-    if (gradient.isEmpty()) {
-        std::fill(table, table + count, Opaque);
+    const int n = last - first;
+    uint *const entries = table + first;
+    std::fill(entries, entries + n, Opaque);
+    // An empty curve smooths to an empty one.
+    if (curves.red.isEmpty() || curves.green.isEmpty() || curves.blue.isEmpty())
         return;
-    }
-    std::vector<double> positions(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        positions[size_t(i)] = count > 1 ? double(i) / double(count - 1) : 0.0;
-    std::fill(table, table + count, Opaque);
-    addComponent(interpolateCubic(gradient.red), positions.data(), count, 16, table);
-    addComponent(interpolateCubic(gradient.green), positions.data(), count, 8, table);
-    addComponent(interpolateCubic(gradient.blue), positions.data(), count, 0, table);
+    // The search for each position's segment gives the same segment from
+    // any first entry on.
+    std::vector<double> positions(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        positions[size_t(i)] = count > 1 ? double(first + i) / double(count - 1) : 0.0;
+    addComponent(curves.red, positions.data(), n, 16, entries);
+    addComponent(curves.green, positions.data(), n, 8, entries);
+    addComponent(curves.blue, positions.data(), n, 0, entries);
 }
 
 QGradientStops calculateGradientStops(const Gradient &gradient)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -138,9 +139,10 @@ void ImageCreator::setColorSettings(
     std::unique_lock<std::mutex> locker(m_mutex);
     if (!m_units.isIdle())
         return;
-    m_gradient = gradient;
+    m_curves = ZoruvorUtils::smoothGradient(gradient);
     m_hasGradient = true;
-    m_tableReady = false;
+    m_tablePiecesTaken = 0;
+    m_tablePiecesDone = 0;
     m_backgroundColor = background;
     m_colorMapping = mapping;
 }
@@ -189,39 +191,35 @@ void ImageCreator::start()
     m_bytesPerLine = m_picture.bytesPerLine();
     if (!m_colorTable)
         m_colorTable.reset(new uint[ColorTableSize]);
-    const bool fillTable = !m_tableReady;
     if (m_units.add(count)) {
-        if (fillTable) {
-            // The first strip is coloured long after the workers have
-            // started on the sampling; meanwhile this thread has time.
-            locker.unlock();
-            fillColorTable();
-            locker.lock();
-            m_tableReady = true;
-            m_tableFilled.notify_all();
-        }
+        // While the workers wake up, this thread has time for the colour table.
+        locker.unlock();
+        fillColourTable();
         return;
     }
     // No work queue (it is gone or was never set up): render here.
     m_units.addUnqueued(count);
     locker.unlock();
-    if (fillTable) {
-        fillColorTable();
-        locker.lock();
-        m_tableReady = true;
-        locker.unlock();
-    }
     for (int i = 0; i < count; ++i)
         executeTask();
 }
 
-void ImageCreator::fillColorTable()
+void ImageCreator::fillColourTable()
 {
-    // Colouring without settings gives a defined, black picture.
-    if (m_hasGradient)
-        ZoruvorUtils::fillGradientCache(m_gradient, m_colorTable.get(), ColorTableSize);
-    else
-        std::fill_n(m_colorTable.get(), ColorTableSize, OpaqueBlack);
+    while (m_tablePiecesTaken.load() < TablePieces) {
+        const int piece = m_tablePiecesTaken.fetch_add(1);
+        if (piece >= TablePieces)
+            break;
+        const int first = piece * ColorTableSize / TablePieces;
+        const int last = (piece + 1) * ColorTableSize / TablePieces;
+        // Colouring without settings gives a defined, black picture.
+        if (m_hasGradient)
+            ZoruvorUtils::fillGradientCache(
+                m_curves, m_colorTable.get(), ColorTableSize, first, last);
+        else
+            std::fill(m_colorTable.get() + first, m_colorTable.get() + last, OpaqueBlack);
+        m_tablePiecesDone.fetch_add(1, std::memory_order_acq_rel);
+    }
 }
 
 QImage ImageCreator::image() const
@@ -318,6 +316,8 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     locker.unlock();
     bool complete = !skip;
     if (complete) {
+        // Whoever comes first fills the colour table, a piece each.
+        fillColourTable();
         const std::unique_ptr<ZoruvorMath::CalculationMethod> method
             = ZoruvorUtils::createCalculationMethod(type);
         const size_t count = size_t(rows) * size_t(part.width);
@@ -425,10 +425,10 @@ ImageCreator::Colours ImageCreator::colourSettings() const
 
 void ImageCreator::waitForColourTable()
 {
-    if (m_tableReady.load(std::memory_order_acquire))
-        return;
-    std::unique_lock<std::mutex> locker(m_mutex);
-    m_tableFilled.wait(locker, [this] { return m_tableReady.load(); });
+    fillColourTable();
+    // The pieces others have taken take moments: not worth going to sleep.
+    while (m_tablePiecesDone.load(std::memory_order_acquire) < TablePieces)
+        std::this_thread::yield();
 }
 
 void ImageCreator::drawColumns(const StripPixels &target, int x, int count, double *samples,

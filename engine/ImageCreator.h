@@ -2,6 +2,7 @@
 #define IMAGECREATOR_H
 
 #include "engine/ColorMapper.h"
+#include "engine/Colouring.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
@@ -14,7 +15,6 @@
 #include <QSize>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -154,8 +154,9 @@ private:
     int pixelRows(const QRect &strip) const;
     StripPixels stripPixels(const QRect &strip) const;
     Colours colourSettings() const;
-    void fillColorTable();
-    // Without the lock.
+    // Without the lock: fills the pieces of the colour table that no thread
+    // has taken yet; waits until the table is complete.
+    void fillColourTable();
     void waitForColourTable();
     // Colours `count` pixel columns from x on of a strip's rows; `samples`
     // (`stride` per row) holds the windows' samples from column x on.
@@ -164,9 +165,14 @@ private:
 
     ZoruvorType m_zoruvorType;
     Position m_position;
-    Gradient m_gradient;
+    ZoruvorUtils::SmoothedGradient m_curves;
     bool m_hasGradient = false;
+    // Filled in pieces by the first threads at work on a run; both counts are
+    // reset when the settings change.
     std::unique_ptr<uint[]> m_colorTable;
+    static constexpr int TablePieces = 16;
+    std::atomic<int> m_tablePiecesTaken {0};
+    std::atomic<int> m_tablePiecesDone {0};
     QColor m_backgroundColor;
     ColorSettings m_colorMapping;
     CalculationSettings m_generatorSettings;
@@ -180,10 +186,6 @@ private:
     // Its pixels while a run is under way, written by the workers.
     uchar *m_pixels = nullptr;
     int m_bytesPerLine = 0;
-    // The colour table is filled for the current settings; the workers wait
-    // for it before colouring.
-    std::atomic<bool> m_tableReady {false};
-    std::condition_variable m_tableFilled;
     QList<QRect> m_regions; // every strip of the picture
     QList<Part> m_parts; // units not yet taken
     std::vector<StripWork> m_stripWork;

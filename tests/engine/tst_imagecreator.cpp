@@ -575,6 +575,7 @@ void TestImageCreator::picturesMatchPlainPath_data()
     QTest::addColumn<double>("angle");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("filter");
 
     ZoruvorType julia3 = mandelbrot(3);
     julia3.set = ZoruvorType::Julia;
@@ -584,21 +585,33 @@ void TestImageCreator::picturesMatchPlainPath_data()
     ship.formula = ZoruvorMath::Absolute;
     // Wide enough that the strips are computed in parts on four workers.
     const QSize size(640, 360);
+    const int medium = int(AntiAliasing::Medium);
     QTest::newRow("default view") << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316
-                                  << size;
+                                  << size << medium;
     QTest::newRow("deep view") << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330)
-                               << 4.0 << 0.0 << 5000 << size;
+                               << 4.0 << 0.0 << 5000 << size << medium;
     // The two views of the speed comparisons, at their size.
     QTest::newRow("default view, 1920x1080")
-        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080);
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080) << medium;
     QTest::newRow("deep view, 1920x1080")
         << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
-        << QSize(1920, 1080);
+        << QSize(1920, 1080) << medium;
     QTest::newRow("default view, 20000 iterations, odd size")
-        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187);
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187) << medium;
     QTest::newRow("julia 3 conjugate, turned")
-        << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size;
-    QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size;
+        << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size << medium;
+    // Every filter across the seams between the parts of a strip.
+    QTest::newRow("default view, no anti-aliasing")
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << size
+        << int(AntiAliasing::None);
+    QTest::newRow("deep view, low anti-aliasing")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << size << int(AntiAliasing::Low);
+    QTest::newRow("deep view, high anti-aliasing")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << size << int(AntiAliasing::High);
+    QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size
+                                  << medium;
 }
 
 // The generator's picture (batches, SIMD, cycle exit, strips in parts) has
@@ -612,6 +625,7 @@ void TestImageCreator::picturesMatchPlainPath()
     QFETCH(double, angle);
     QFETCH(int, limit);
     QFETCH(QSize, size);
+    QFETCH(int, filter);
 
     // The depth that gives the limit at this zoom.
     double depth = std::log10(limit / std::max(zoom + 1.45, 1.0));
@@ -622,7 +636,8 @@ void TestImageCreator::picturesMatchPlainPath()
     QCOMPARE(ZoruvorMath::iterationLimit(depth, zoom), limit);
 
     const CalculationSettings calculation = ZoruvorUtils::defaultGeneratorSettings();
-    const RenderSettings render = ZoruvorUtils::defaultViewSettings();
+    RenderSettings render = ZoruvorUtils::defaultViewSettings();
+    render.antiAliasing = filter;
     Position position;
     position.center = center;
     position.zoom = zoom;
