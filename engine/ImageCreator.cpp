@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -106,15 +108,27 @@ void ImageCreator::cutParts(int workerCount)
     m_stripWork.clear();
     m_stripWork.resize(size_t(m_regions.size()));
     m_finishedStrips = 0;
-    // Enough units for every worker to keep busy while the costly strips
-    // (along the set's boundary) finish; a part spans whole preview cells.
     const int strips = m_regions.size();
+    // The middle strips first: that is where a picture's subject, and with it
+    // the costly samples along the set's boundary, usually lies, and the
+    // strips left for the end are the cheap ones.
+    std::vector<int> order(static_cast<size_t>(strips));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [strips](int a, int b) {
+        return std::abs(2 * a - (strips - 1)) < std::abs(2 * b - (strips - 1));
+    });
+    // Enough units for every worker to keep busy while the costly strips
+    // finish, and smaller ones at the end, so that the workers run out of
+    // work together; a part spans whole preview cells.
     int perStrip = 1;
     if (strips > 0 && strips < 4 * workerCount)
         perStrip = (8 * workerCount + strips - 1) / strips;
-    for (int i = 0; i < strips; ++i) {
+    const int finerFrom = strips - (strips + 3) / 4;
+    for (int n = 0; n < strips; ++n) {
+        const int i = order[size_t(n)];
         const int columns = m_regions.at(i).width();
-        const int parts = std::max(1, std::min(perStrip, (columns - 1) / (MinPartColumns - 1)));
+        const int wanted = n >= finerFrom ? 2 * perStrip : perStrip;
+        const int parts = std::max(1, std::min(wanted, (columns - 1) / (MinPartColumns - 1)));
         for (int k = 0; k < parts; ++k) {
             const int left = partLeft(columns, parts, k);
             m_parts.append({i, k, left, partLeft(columns, parts, k + 1) - left + 1});

@@ -182,6 +182,7 @@ private slots:
     void pixelsMatchDirectSamples();
     void quarterTurnTurnsThePicture();
     void stripGeometry();
+    void middleStripsFirstLastInParts();
     void withoutColoursOrMethod_data();
     void withoutColoursOrMethod();
     void destroyedWhileQueued();
@@ -447,6 +448,51 @@ void TestImageCreator::stripGeometry()
     const ZoruvorMath::Input &first = strips[0].input;
     QVERIFY(qAbs(first.originX + first.cosStep * 24 + first.sinStep * 51 - center.x()) < 1e-14);
     QVERIFY(qAbs(first.originY - first.sinStep * 24 + first.cosStep * 51 - center.y()) < 1e-14);
+}
+
+void TestImageCreator::middleStripsFirstLastInParts()
+{
+    // One worker takes the units in the order they are handed out.
+    m_manager = std::make_unique<TaskManager>(1);
+    ZoruvorServices::setTaskManager(m_manager.get());
+    RecordingCreator creator;
+    configure(creator, {QSize(300, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Low);
+    QCOMPARE(creator.totalTasks(), 11);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE(receiver.completions, 1);
+    QList<int> expected;
+    for (int i = 1; i <= 11; ++i)
+        expected.append(i);
+    QCOMPARE(receiver.progress, expected);
+
+    // Each strip's origin, top to bottom, tells which strip a unit sampled.
+    const QList<RecordingCreator::Strip> units = creator.strips();
+    QList<double> origins;
+    for (const RecordingCreator::Strip &unit : units) {
+        if (!origins.contains(unit.input.originY))
+            origins.append(unit.input.originY);
+    }
+    QCOMPARE(origins.size(), 11);
+    std::sort(origins.begin(), origins.end());
+    QList<int> order;
+    for (const RecordingCreator::Strip &unit : units)
+        order.append(origins.indexOf(unit.input.originY));
+    // From the middle outwards; the last quarter in two parts each, which
+    // together cover the strip's 304 columns with one shared column.
+    QCOMPARE(order, QList<int>({5, 4, 6, 3, 7, 2, 8, 1, 9, 9, 0, 0, 10, 10}));
+    for (int u = 0; u < units.size(); ++u) {
+        const RecordingCreator::Strip &unit = units.at(u);
+        if (u < 8) {
+            QCOMPARE(unit.width, 304);
+            continue;
+        }
+        const RecordingCreator::Strip &first = units.at(u & ~1);
+        const RecordingCreator::Strip &second = units.at(u | 1);
+        QCOMPARE(first.input.columnOffset, 0);
+        QCOMPARE(second.input.columnOffset, first.width - 1);
+        QCOMPARE(first.width + second.width - 1, 304);
+    }
 }
 
 void TestImageCreator::withoutColoursOrMethod_data()
