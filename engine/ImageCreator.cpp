@@ -203,6 +203,13 @@ void ImageCreator::start()
     // be its own and not shared with a copy image() handed out.
     m_pixels = m_picture.bits();
     m_bytesPerLine = m_picture.bytesPerLine();
+    if (!m_pixels) {
+        // The copy for detaching could not be had: the picture cannot be
+        // completed.
+        locker.unlock();
+        emit aborted();
+        return;
+    }
     if (!m_colorTable)
         m_colorTable.reset(new uint[ColorTableSize]);
     if (m_units.add(count)) {

@@ -28,11 +28,15 @@ struct Output;
 
 // Renders one complete picture off screen (image export, printing). The picture
 // is cut into horizontal strips of sample rows that overlap by two rows; each
-// strip is sampled adaptively into a buffer of its own and coloured into its
-// rows of the shared RGB32 image. When there are few strips for the workers,
-// a strip is computed as several units of priority 1 on the work queue, each
-// a range of its columns, and coloured once its last part is in; the samples
-// are those of the whole strip, bit for bit.
+// strip is a unit of priority 1 on the work queue, sampled adaptively into a
+// buffer of its own and coloured straight into its rows of the shared RGB32
+// image, which no other strip writes. When there are few strips for the
+// workers, a strip is computed as several units, each a range of its columns
+// that colours the pixels whose windows lie within it; the pixel column on
+// each seam between two parts is coloured once the strip's last part is in.
+// The samples and pixels are those of the whole strip, bit for bit. The
+// middle strips are handed out first and the last ones in smaller parts, so
+// that the workers run out of work together.
 //
 // Use on the GUI thread: setResolution() (stop on false), the other setters,
 // connect progressChanged() and completed() queued (both are emitted on worker
@@ -68,6 +72,8 @@ public:
     bool setResolution(const QSize &size);
     void setParameters(const ZoruvorType &type, const Position &position);
     // Without it the colour table is opaque black and the inside colour black.
+    // The table is filled during the run, in pieces, by the first threads at
+    // work on it (start()'s own included).
     void setColorSettings(
         const Gradient &gradient, const QColor &background, const ColorSettings &mapping);
     void setGeneratorSettings(const CalculationSettings &settings);
@@ -76,10 +82,14 @@ public:
 
     // The number of strips: the range of progressChanged().
     int totalTasks() const;
-    // Queues one unit per strip not yet rendered on ZoruvorServices::taskManager().
-    // With nothing to render, emits completed() at once. Ignored while running.
+    // Queues one unit per strip (or part of one) not yet rendered on
+    // ZoruvorServices::taskManager(), then fills pieces of the colour table
+    // while the workers wake up. With nothing to render, emits completed() at
+    // once. Ignored while running.
     void start();
-    // The picture; complete once completed() has been emitted.
+    // The picture; complete once completed() has been emitted. While strips
+    // are still being drawn, a copy that holds the finished strips, the other
+    // rows black.
     QImage image() const;
 
     int priority() const override;
@@ -91,8 +101,9 @@ signals:
     void progressChanged(int value);
     // Once, after the last strip.
     void completed();
-    // The work queue was destroyed with strips still queued: the picture will
-    // not be completed.
+    // The work queue was destroyed with strips still queued, or start() could
+    // not get the memory to detach the picture from a copy image() handed
+    // out: the picture will not be completed.
     void aborted();
 
 protected:
@@ -180,17 +191,20 @@ private:
     int m_stripCount = 0; // totalTasks()
 
     // Standard-library locks rather than QMutex: same behaviour, and visible to
-    // the thread sanitizer. mutex guards what follows and the image's pixels.
+    // the thread sanitizer. mutex guards what follows; the rows of a strip
+    // not yet finished belong to the units at work on it.
     mutable std::mutex m_mutex;
     QImage m_picture; // image()
-    // Its pixels while a run is under way, written by the workers.
+    // Its pixels while a run is under way (detached at start()), written by
+    // the workers without the lock.
     uchar *m_pixels = nullptr;
     int m_bytesPerLine = 0;
     QList<QRect> m_regions; // every strip of the picture
     QList<Part> m_parts; // units not yet taken
     std::vector<StripWork> m_stripWork;
     int m_finishedStrips = 0;
-    // Set by the destructor: running strips neither draw nor complete the run.
+    // Set by the destructor: running strips do not complete the run, and
+    // stop drawing once the units are stopped.
     bool m_cancelled = false;
     // The units queued or running; stopped by the destructor, which the
     // sampling sees without the lock.

@@ -135,6 +135,33 @@ private:
     TestSemaphore *const m_entered;
 };
 
+// Holds the sampling of the strips above a plane height until released,
+// then samples as the generator does.
+class HoldingCreator : public ImageCreator
+{
+public:
+    HoldingCreator(TestSemaphore *open, double below)
+        : m_open(open)
+        , m_below(below)
+    { }
+
+protected:
+    void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
+        const ZoruvorMath::CalculationMethod *method, int maxIterations,
+        double detail) const override
+    {
+        if (input.originY < m_below) {
+            m_open->acquire();
+            m_open->release(); // for the strip's other parts
+        }
+        ImageCreator::sampleStrip(input, output, method, maxIterations, detail);
+    }
+
+private:
+    TestSemaphore *const m_open;
+    const double m_below;
+};
+
 struct View
 {
     QSize size;
@@ -183,6 +210,7 @@ private slots:
     void quarterTurnTurnsThePicture();
     void stripGeometry();
     void middleStripsFirstLastInParts();
+    void imageWhileRunningHoldsFinishedStrips();
     void withoutColoursOrMethod_data();
     void withoutColoursOrMethod();
     void destroyedWhileQueued();
@@ -493,6 +521,36 @@ void TestImageCreator::middleStripsFirstLastInParts()
         QCOMPARE(second.input.columnOffset, first.width - 1);
         QCOMPARE(first.width + second.width - 1, 304);
     }
+}
+
+void TestImageCreator::imageWhileRunningHoldsFinishedStrips()
+{
+    // Four strips; the top one (plane y about -1.42) waits.
+    TestSemaphore open;
+    HoldingCreator creator(&open, -1.0);
+    configure(
+        creator, {QSize(300, 180), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Medium);
+    QCOMPARE(creator.totalTasks(), 4);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE(receiver.progress.size(), 3);
+    const QImage during = creator.image();
+    open.release();
+    QTRY_COMPARE(receiver.completions, 1);
+    const QImage image = creator.image();
+
+    // A copy of its own: the strip finished since has not changed it.
+    QCOMPARE(during.size(), image.size());
+    bool drawnSince = false;
+    for (int y = 0; y < 59; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            QCOMPARE(during.pixel(x, y), 0xff000000u);
+            drawnSince = drawnSince || image.pixel(x, y) != 0xff000000u;
+        }
+    }
+    QVERIFY(drawnSince);
+    for (int y = 59; y < 180; ++y)
+        QVERIFY(std::memcmp(during.constScanLine(y), image.constScanLine(y), 300 * 4) == 0);
 }
 
 void TestImageCreator::withoutColoursOrMethod_data()
