@@ -56,9 +56,15 @@ ImageCreator::~ImageCreator()
     m_cancelled = true;
     m_units.stop(); // running parts end within moments
     m_units.cancel();
+    // The strips with a part taken and not yet done are running. A unit that
+    // takes a part after this sees the stop and leaves it.
+    const int taken = std::min(m_nextPart.load(), int(m_parts.size()));
+    std::vector<int> takenParts(m_stripWork.size(), 0);
+    for (int i = 0; i < taken; ++i)
+        ++takenParts[size_t(m_parts[size_t(i)].strip)];
     int running = 0;
-    for (const StripWork &work : m_stripWork)
-        running += work.running > 0;
+    for (size_t i = 0; i < m_stripWork.size(); ++i)
+        running += takenParts[i] > m_stripWork[i].parts - m_stripWork[i].partsLeft;
     emit progressChanged(m_stripCount - running);
     m_units.waitUntilIdle(locker);
 }
@@ -71,6 +77,7 @@ bool ImageCreator::setResolution(const QSize &size)
     m_picture = QImage();
     m_regions.clear();
     m_parts.clear();
+    m_nextPart = 0;
     m_stripWork.clear();
     m_finishedStrips = 0;
     m_stripCount = 0;
@@ -105,6 +112,7 @@ void ImageCreator::cutStrips(int width, int height)
 void ImageCreator::cutParts(int workerCount)
 {
     m_parts.clear();
+    m_nextPart = 0;
     m_stripWork.clear();
     m_stripWork.resize(size_t(m_regions.size()));
     m_finishedStrips = 0;
@@ -131,10 +139,17 @@ void ImageCreator::cutParts(int workerCount)
         const int parts = std::max(1, std::min(wanted, (columns - 1) / (MinPartColumns - 1)));
         for (int k = 0; k < parts; ++k) {
             const int left = partLeft(columns, parts, k);
-            m_parts.append({i, k, left, partLeft(columns, parts, k + 1) - left + 1});
+            m_parts.push_back({i, k, left, partLeft(columns, parts, k + 1) - left + 1});
         }
-        m_stripWork[size_t(i)].parts = parts;
-        m_stripWork[size_t(i)].partsLeft = parts;
+        StripWork &work = m_stripWork[size_t(i)];
+        work.parts = parts;
+        work.partsLeft = parts;
+        // Allocated here, so that the units need no lock to begin with.
+        if (parts > 1) {
+            const size_t rows = size_t(m_regions.at(i).height());
+            work.seams.reset(new (std::nothrow) double[size_t(parts - 1) * SeamColumns * rows]);
+            work.allocationFailed = !work.seams;
+        }
     }
 }
 
@@ -191,7 +206,7 @@ void ImageCreator::start()
     TaskManager *const queue = ZoruvorServices::taskManager();
     if (m_stripWork.empty() && !m_regions.isEmpty())
         cutParts(queue ? std::max(1, queue->workerCount()) : 1);
-    const int count = m_parts.size();
+    const int count = int(m_parts.size()) - m_nextPart.load();
     if (count == 0) {
         // Nothing to render (no size, or already rendered): report it, so that
         // a caller waiting for completion does not wait for ever.
@@ -279,9 +294,15 @@ int ImageCreator::priority() const
 
 void ImageCreator::executeTask()
 {
-    std::unique_lock<std::mutex> locker(m_mutex);
-    if (!m_parts.isEmpty() && !m_cancelled)
-        calculatePart(m_parts.takeFirst(), locker);
+    // Taken without the lock: the workers that start() wakes all at once do
+    // not queue up for it. The parts do not change while units are
+    // outstanding.
+    const int index = m_nextPart.fetch_add(1);
+    std::unique_lock<std::mutex> locker(m_mutex, std::defer_lock);
+    if (index < int(m_parts.size()) && !m_units.isStopped())
+        calculatePart(m_parts[size_t(index)], locker);
+    if (!locker.owns_lock())
+        locker.lock();
     m_units.finish();
 }
 
@@ -313,34 +334,27 @@ ZoruvorMath::Input ImageCreator::stripInput(const QRect &strip) const
 
 void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> &locker)
 {
+    // What is read here does not change while units are outstanding; the
+    // strip's seams are released only after its last part.
     const QRect strip = m_regions.at(part.strip);
     const int rows = strip.height();
-    // The vector keeps its size while units are outstanding.
     StripWork &work = m_stripWork[size_t(part.strip)];
     const int seams = work.parts - 1;
-    if (seams > 0 && !work.seams && !work.allocationFailed) {
-        work.seams.reset(new (std::nothrow) double[size_t(seams) * SeamColumns * size_t(rows)]);
-        work.allocationFailed = !work.seams;
-    }
-    ++work.running;
+    double *const seamBuffer = work.seams.get();
     ZoruvorMath::Input input = stripInput(strip);
     input.columnOffset = part.left;
-    const ZoruvorType type = m_zoruvorType;
     const int maxIterations
         = ZoruvorMath::iterationLimit(m_generatorSettings.depth, m_position.zoom);
     const double detail = m_generatorSettings.detail;
-    const bool skip = work.allocationFailed;
-    double *const seamBuffer = work.seams.get();
     const StripPixels target = stripPixels(strip);
     const Colours colours = colourSettings();
 
-    locker.unlock();
-    bool complete = !skip;
+    bool complete = seams == 0 || seamBuffer;
     if (complete) {
         // Whoever comes first fills the colour table, a piece each.
         fillColourTable();
         const std::unique_ptr<ZoruvorMath::CalculationMethod> method
-            = ZoruvorUtils::createCalculationMethod(type);
+            = ZoruvorUtils::createCalculationMethod(m_zoruvorType);
         const size_t count = size_t(rows) * size_t(part.width);
         // All 0.0 without a method, which draws the background.
         const std::unique_ptr<double[]> samples(
@@ -379,7 +393,6 @@ void ImageCreator::calculatePart(const Part &part, std::unique_lock<std::mutex> 
     }
     locker.lock();
 
-    --work.running;
     if (!complete)
         work.allocationFailed = true;
     if (--work.partsLeft == 0 && !m_cancelled)

@@ -134,8 +134,7 @@ private:
         std::unique_ptr<double[]> seams;
         bool allocationFailed = false;
         int parts = 0;
-        int partsLeft = 0;
-        int running = 0;
+        int partsLeft = 0; // not yet done
         bool finished = false; // its rows are drawn
     };
     // A strip's rows of the picture.
@@ -154,8 +153,8 @@ private:
 
     void cutStrips(int width, int height);
     void cutParts(int workerCount);
-    // Samples a part and colours the pixels whose windows lie in it. Called
-    // with the lock held; releases it meanwhile.
+    // Samples a part and colours the pixels whose windows lie in it without
+    // the lock; returns with `locker` locked.
     void calculatePart(const Part &part, std::unique_lock<std::mutex> &locker);
     // Colours the seams of a strip whose parts are all in and counts it
     // finished; lock held, released meanwhile.
@@ -200,7 +199,10 @@ private:
     uchar *m_pixels = nullptr;
     int m_bytesPerLine = 0;
     QList<QRect> m_regions; // every strip of the picture
-    QList<Part> m_parts; // units not yet taken
+    // Every part of the run in the order they are handed out; the first
+    // m_nextPart are taken (a unit takes its part without the lock).
+    std::vector<Part> m_parts;
+    std::atomic<int> m_nextPart {0};
     std::vector<StripWork> m_stripWork;
     int m_finishedStrips = 0;
     // Set by the destructor: running strips do not complete the run, and
