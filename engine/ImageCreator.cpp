@@ -227,9 +227,13 @@ void ImageCreator::start()
     }
     if (!m_colorTable)
         m_colorTable.reset(new uint[ColorTableSize]);
-    if (m_units.add(count)) {
-        // While the workers wake up, this thread has time for the colour table.
+    // While idle, the units go to this queue. Its workers are woken only
+    // once the lock is released: otherwise those that finish a first part
+    // while this thread is still waking the others would wait for it.
+    if (m_units.add(count, false)) {
         locker.unlock();
+        queue->wakeWorkers(count);
+        // While the workers wake up, this thread has time for the colour table.
         fillColourTable();
         return;
     }

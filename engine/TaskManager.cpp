@@ -110,7 +110,7 @@ TaskManager::~TaskManager()
         task->entriesDropped(counts.value(task));
 }
 
-void TaskManager::addTasks(Task *task, int count)
+void TaskManager::addTasks(Task *task, int count, bool wake)
 {
     if (!task || count <= 0)
         return;
@@ -125,8 +125,14 @@ void TaskManager::addTasks(Task *task, int count)
             m_entries.insert(i, task);
     }
     // Woken after the lock is released, so that they do not wake only to wait
-    // for it; waking a worker costs the caller time, so no more are woken
-    // than there are entries.
+    // for it.
+    if (wake)
+        wakeWorkers(count);
+}
+
+void TaskManager::wakeWorkers(int count)
+{
+    // Waking a worker costs the caller time: no more than there are entries.
     if (count >= int(m_workers.size())) {
         m_waitCondition.notify_all();
     } else {
