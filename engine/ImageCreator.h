@@ -190,8 +190,10 @@ private:
     int m_stripCount = 0; // totalTasks()
 
     // Standard-library locks rather than QMutex: same behaviour, and visible to
-    // the thread sanitizer. mutex guards what follows; the rows of a strip
-    // not yet finished belong to the units at work on it.
+    // the thread sanitizer. mutex guards what follows. The units read the
+    // settings above, the strips and the parts without it: they do not change
+    // while units are outstanding. The rows of a strip not yet finished belong
+    // to the units at work on it.
     mutable std::mutex m_mutex;
     QImage m_picture; // image()
     // Its pixels while a run is under way (detached at start()), written by
