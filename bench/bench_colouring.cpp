@@ -65,6 +65,18 @@ void BM_DrawImage(benchmark::State &state, AntiAliasing level, bool mirrored)
 
 } // namespace
 
+// The colour table of every change of the colour settings and of every export.
+void BM_FillGradientCache(benchmark::State &state)
+{
+    const Gradient gradient = defaultGradient();
+    std::vector<uint> table(static_cast<size_t>(gradientCacheSize));
+    for (auto _ : state) {
+        fillGradientCache(gradient, table.data(), gradientCacheSize);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_FillGradientCache)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DrawImage, None, AntiAliasing::None, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawImage, Low, AntiAliasing::Low, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawImage, Medium, AntiAliasing::Medium, false)->Unit(benchmark::kMillisecond);

@@ -66,10 +66,16 @@ double lineAt(const QPointF &a, const QPointF &b, double x)
 // instead of an undefined conversion.
 uint tableComponent(double v)
 {
-    const double f = std::floor(255.0 * v + 0.5);
-    if (!(f > -9.0e18 && f < 9.0e18))
+    const double r = 255.0 * v + 0.5;
+    // The bounds hold for r as for floor(r): at that size every double is a
+    // whole number.
+    if (!(r > -9.0e18 && r < 9.0e18))
         return 0;
-    return uint(qint64(f)) & 0xffu;
+    // floor() without the library call that the baseline instruction set
+    // needs for it: truncation, one down for negative fractions.
+    qint64 f = qint64(r);
+    f -= double(f) > r;
+    return uint(f) & 0xffu;
 }
 
 // floor(255 v + 0.5), or -1 (which makes the colour invalid) outside 0..255.
@@ -85,18 +91,51 @@ QGradientStop makeStop(double position, double red, double green, double blue)
         position, QColor(stopComponent(red), stopComponent(green), stopComponent(blue)));
 }
 
-// The intensity of a smoothed curve at t; k only moves forward between calls
-// and never past the last point, after which the last intensity holds.
-double intensityAt(const QPolygonF &curve, int &k, double t)
+// Adds a smoothed curve's intensities at the increasing positions t to the
+// table entries, shifted, one segment at a time: at t, the line through the
+// first point at or beyond t and the point before it; the first segment
+// extended before the curve's start; the last intensity after its end.
+void addComponent(const QPolygonF &curve, const double *t, int count, int shift, uint *table)
 {
     const int last = curve.size() - 1;
-    if (last == 0)
-        return curve.at(0).y();
-    while (k < last && t > curve.at(k).x())
-        ++k;
-    if (k == last && t > curve.at(k).x())
-        return curve.at(k).y();
-    return lineAt(curve.at(k - 1), curve.at(k), t);
+    if (last == 0) {
+        const uint c = tableComponent(curve.at(0).y()) << shift;
+        for (int i = 0; i < count; ++i)
+            table[i] |= c;
+        return;
+    }
+    int k = 1;
+    int i = 0;
+    while (i < count) {
+        while (k < last && t[i] > curve.at(k).x())
+            ++k;
+        const QPointF a = curve.at(k - 1);
+        const QPointF b = curve.at(k);
+        if (k == last && t[i] > b.x()) {
+            // Past the curve's end: its last intensity holds.
+            const uint c = tableComponent(b.y()) << shift;
+            for (; i < count; ++i)
+                table[i] |= c;
+            return;
+        }
+        // The positions up to b's stay on this segment.
+        int end = i + 1;
+        while (end < count && !(t[end] > b.x()))
+            ++end;
+        if (b.x() == a.x()) {
+            const uint c = tableComponent(b.y()) << shift;
+            for (; i < end; ++i)
+                table[i] |= c;
+            continue;
+        }
+        // lineAt() with the segment's constants.
+        const double y0 = a.y();
+        const double dy = b.y() - a.y();
+        const double x0 = a.x();
+        const double dx = b.x() - a.x();
+        for (; i < end; ++i)
+            table[i] |= tableComponent(y0 + dy * (t[i] - x0) / dx) << shift;
+    }
 }
 
 // Colours one row of samples with the mapper's own arithmetic, specialised for
@@ -203,24 +242,35 @@ void filterRow(const uint *const rows[3], uint *out, int width)
 
 void fillGradientCache(const Gradient &gradient, uint *table, int count)
 {
-    if (!table || count <= 0)
+    fillGradientCache(smoothGradient(gradient), table, count, 0, count);
+}
+
+SmoothedGradient smoothGradient(const Gradient &gradient)
+{
+    return {interpolateCubic(gradient.red), interpolateCubic(gradient.green),
+        interpolateCubic(gradient.blue)};
+}
+
+void fillGradientCache(const SmoothedGradient &curves, uint *table, int count, int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, count);
+    if (!table || first >= last)
         return;
-    if (gradient.isEmpty()) {
-        std::fill(table, table + count, Opaque);
+    const int n = last - first;
+    uint *const entries = table + first;
+    std::fill(entries, entries + n, Opaque);
+    // An empty curve smooths to an empty one.
+    if (curves.red.isEmpty() || curves.green.isEmpty() || curves.blue.isEmpty())
         return;
-    }
-    const QPolygonF red = interpolateCubic(gradient.red);
-    const QPolygonF green = interpolateCubic(gradient.green);
-    const QPolygonF blue = interpolateCubic(gradient.blue);
-    int kr = 1;
-    int kg = 1;
-    int kb = 1;
-    for (int i = 0; i < count; ++i) {
-        const double t = count > 1 ? double(i) / double(count - 1) : 0.0;
-        table[i] = Opaque | tableComponent(intensityAt(red, kr, t)) << 16
-            | tableComponent(intensityAt(green, kg, t)) << 8
-            | tableComponent(intensityAt(blue, kb, t));
-    }
+    // The search for each position's segment gives the same segment from
+    // any first entry on.
+    std::vector<double> positions(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        positions[size_t(i)] = count > 1 ? double(first + i) / double(count - 1) : 0.0;
+    addComponent(curves.red, positions.data(), n, 16, entries);
+    addComponent(curves.green, positions.data(), n, 8, entries);
+    addComponent(curves.blue, positions.data(), n, 0, entries);
 }
 
 QGradientStops calculateGradientStops(const Gradient &gradient)

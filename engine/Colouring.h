@@ -19,6 +19,18 @@ constexpr int gradientCacheSize = 16384;
 // entries (count >= 2); an empty gradient gives opaque black.
 void fillGradientCache(const Gradient &gradient, uint *table, int count);
 
+// A gradient with its curves smoothed, for filling a table in pieces.
+struct SmoothedGradient
+{
+    QPolygonF red;
+    QPolygonF green;
+    QPolygonF blue;
+};
+SmoothedGradient smoothGradient(const Gradient &gradient);
+// Entries first .. last - 1 of the table of count entries that
+// fillGradientCache() fills, with the same bits.
+void fillGradientCache(const SmoothedGradient &curves, uint *table, int count, int first, int last);
+
 // The stops of the smoothed curves, for painting previews; empty when any curve
 // is empty.
 QGradientStops calculateGradientStops(const Gradient &gradient);

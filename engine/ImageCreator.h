@@ -1,6 +1,8 @@
 #ifndef IMAGECREATOR_H
 #define IMAGECREATOR_H
 
+#include "engine/ColorMapper.h"
+#include "engine/Colouring.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
 #include "engine/ZoruvorTypes.h"
@@ -26,11 +28,15 @@ struct Output;
 
 // Renders one complete picture off screen (image export, printing). The picture
 // is cut into horizontal strips of sample rows that overlap by two rows; each
-// strip is sampled adaptively into a buffer of its own and coloured into its
-// rows of the shared RGB32 image. When there are few strips for the workers,
-// a strip is computed as several units of priority 1 on the work queue, each
-// a range of its columns, and coloured once its last part is in; the samples
-// are those of the whole strip, bit for bit.
+// strip is a unit of priority 1 on the work queue, sampled adaptively into a
+// buffer of its own and coloured straight into its rows of the shared RGB32
+// image, which no other strip writes. When there are few strips for the
+// workers, a strip is computed as several units, each a range of its columns
+// that colours the pixels whose windows lie within it; the pixel column on
+// each seam between two parts is coloured once the strip's last part is in.
+// The samples and pixels are those of the whole strip, bit for bit. The
+// middle strips are handed out first and the last ones in smaller parts, so
+// that the workers run out of work together.
 //
 // Use on the GUI thread: setResolution() (stop on false), the other setters,
 // connect progressChanged() and completed() queued (both are emitted on worker
@@ -66,6 +72,8 @@ public:
     bool setResolution(const QSize &size);
     void setParameters(const ZoruvorType &type, const Position &position);
     // Without it the colour table is opaque black and the inside colour black.
+    // The table is filled during the run, in pieces, by the first threads at
+    // work on it (start()'s own included).
     void setColorSettings(
         const Gradient &gradient, const QColor &background, const ColorSettings &mapping);
     void setGeneratorSettings(const CalculationSettings &settings);
@@ -74,10 +82,14 @@ public:
 
     // The number of strips: the range of progressChanged().
     int totalTasks() const;
-    // Queues one unit per strip not yet rendered on ZoruvorServices::taskManager().
-    // With nothing to render, emits completed() at once. Ignored while running.
+    // Queues one unit per strip (or part of one) not yet rendered on
+    // ZoruvorServices::taskManager(), then fills pieces of the colour table
+    // while the workers wake up. With nothing to render, emits completed() at
+    // once. Ignored while running.
     void start();
-    // The picture; complete once completed() has been emitted.
+    // The picture; complete once completed() has been emitted. While strips
+    // are still being drawn, a copy that holds the finished strips, the other
+    // rows black.
     QImage image() const;
 
     int priority() const override;
@@ -89,8 +101,9 @@ signals:
     void progressChanged(int value);
     // Once, after the last strip.
     void completed();
-    // The work queue was destroyed with strips still queued: the picture will
-    // not be completed.
+    // The work queue was destroyed with strips still queued, or start() could
+    // not get the memory to detach the picture from a copy image() handed
+    // out: the picture will not be completed.
     void aborted();
 
 protected:
@@ -111,28 +124,65 @@ private:
     struct Part
     {
         int strip = 0;
+        int index = 0; // in the strip
         int left = 0;
         int width = 0;
     };
     struct StripWork
     {
-        std::unique_ptr<double[]> buffer;
+        // The samples around the seams between its parts.
+        std::unique_ptr<double[]> seams;
         bool allocationFailed = false;
-        int partsLeft = 0;
-        int running = 0;
+        int parts = 0;
+        int partsLeft = 0; // not yet done
+        bool finished = false; // its rows are drawn
+    };
+    // A strip's rows of the picture.
+    struct StripPixels
+    {
+        uchar *firstRow = nullptr;
+        int bytesPerLine = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Colours
+    {
+        ZoruvorUtils::ColorMapper mapper;
+        AntiAliasing level;
     };
 
     void cutStrips(int width, int height);
     void cutParts(int workerCount);
-    // Called with the lock held; releases it for the sampling.
+    // Samples a part and colours the pixels whose windows lie in it without
+    // the lock; returns with `locker` locked.
     void calculatePart(const Part &part, std::unique_lock<std::mutex> &locker);
-    // Colours a strip whose parts are all in; lock held, released meanwhile.
+    // Colours the seams of a strip whose parts are all in and counts it
+    // finished; lock held, released meanwhile.
     void finishStrip(int index, std::unique_lock<std::mutex> &locker);
     ZoruvorMath::Input stripInput(const QRect &strip) const;
+    // The picture rows a strip colours.
+    int pixelRows(const QRect &strip) const;
+    StripPixels stripPixels(const QRect &strip) const;
+    Colours colourSettings() const;
+    // Without the lock: fills the pieces of the colour table that no thread
+    // has taken yet; waits until the table is complete.
+    void fillColourTable();
+    void waitForColourTable();
+    // Colours `count` pixel columns from x on of a strip's rows; `samples`
+    // (`stride` per row) holds the windows' samples from column x on.
+    static void drawColumns(const StripPixels &target, int x, int count, double *samples,
+        int stride, int rows, const Colours &colours);
 
     ZoruvorType m_zoruvorType;
     Position m_position;
+    ZoruvorUtils::SmoothedGradient m_curves;
+    bool m_hasGradient = false;
+    // Filled in pieces by the first threads at work on a run; both counts are
+    // reset when the settings change.
     std::unique_ptr<uint[]> m_colorTable;
+    static constexpr int TablePieces = 16;
+    std::atomic<int> m_tablePiecesTaken {0};
+    std::atomic<int> m_tablePiecesDone {0};
     QColor m_backgroundColor;
     ColorSettings m_colorMapping;
     CalculationSettings m_generatorSettings;
@@ -140,14 +190,25 @@ private:
     int m_stripCount = 0; // totalTasks()
 
     // Standard-library locks rather than QMutex: same behaviour, and visible to
-    // the thread sanitizer. mutex guards what follows and the image's pixels.
+    // the thread sanitizer. mutex guards what follows. The units read the
+    // settings above, the strips and the parts without it: they do not change
+    // while units are outstanding. The rows of a strip not yet finished belong
+    // to the units at work on it.
     mutable std::mutex m_mutex;
     QImage m_picture; // image()
+    // Its pixels while a run is under way (detached at start()), written by
+    // the workers without the lock.
+    uchar *m_pixels = nullptr;
+    int m_bytesPerLine = 0;
     QList<QRect> m_regions; // every strip of the picture
-    QList<Part> m_parts; // units not yet taken
+    // Every part of the run in the order they are handed out; the first
+    // m_nextPart are taken (a unit takes its part without the lock).
+    std::vector<Part> m_parts;
+    std::atomic<int> m_nextPart {0};
     std::vector<StripWork> m_stripWork;
     int m_finishedStrips = 0;
-    // Set by the destructor: running strips neither draw nor complete the run.
+    // Set by the destructor: running strips do not complete the run, and
+    // stop drawing once the units are stopped.
     bool m_cancelled = false;
     // The units queued or running; stopped by the destructor, which the
     // sampling sees without the lock.

@@ -7,7 +7,7 @@ TaskGroup::TaskGroup(Task *task)
     : m_task(task)
 { }
 
-bool TaskGroup::add(int count)
+bool TaskGroup::add(int count, bool wake)
 {
     if (count <= 0)
         return true;
@@ -18,7 +18,7 @@ bool TaskGroup::add(int count)
     if (!manager)
         return false;
     m_outstanding += count;
-    manager->addTasks(m_task, count);
+    manager->addTasks(m_task, count, wake);
     return true;
 }
 

@@ -28,8 +28,10 @@ public:
 
     // Queues `count` entries on the queue in use, or on
     // ZoruvorServices::taskManager() when none is outstanding, and counts
-    // them. False, with nothing counted, when there is no queue.
-    bool add(int count);
+    // them. False, with nothing counted, when there is no queue. Without
+    // `wake`, the owner wakes the queue's workers itself once its mutex is
+    // released (TaskManager::wakeWorkers() on the queue it knows).
+    bool add(int count, bool wake = true);
     // Counts `count` units the owner runs itself (there being no queue);
     // each ends with finish() like a queued one.
     void addUnqueued(int count);

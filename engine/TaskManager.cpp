@@ -110,19 +110,35 @@ TaskManager::~TaskManager()
         task->entriesDropped(counts.value(task));
 }
 
-void TaskManager::addTasks(Task *task, int count)
+void TaskManager::addTasks(Task *task, int count, bool wake)
 {
     if (!task || count <= 0)
         return;
-    std::lock_guard<std::mutex> locker(m_mutex);
-    const int p = task->priority();
-    int i = 0;
-    while (i < m_entries.size() && m_entries.at(i)->priority() >= p)
-        ++i;
-    m_entries.reserve(m_entries.size() + count);
-    for (int k = 0; k < count; ++k)
-        m_entries.insert(i, task);
-    m_waitCondition.notify_all();
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        const int p = task->priority();
+        int i = 0;
+        while (i < m_entries.size() && m_entries.at(i)->priority() >= p)
+            ++i;
+        m_entries.reserve(m_entries.size() + count);
+        for (int k = 0; k < count; ++k)
+            m_entries.insert(i, task);
+    }
+    // Woken after the lock is released, so that they do not wake only to wait
+    // for it.
+    if (wake)
+        wakeWorkers(count);
+}
+
+void TaskManager::wakeWorkers(int count)
+{
+    // Waking a worker costs the caller time: no more than there are entries.
+    if (count >= int(m_workers.size())) {
+        m_waitCondition.notify_all();
+    } else {
+        for (int k = 0; k < count; ++k)
+            m_waitCondition.notify_one();
+    }
 }
 
 int TaskManager::cancelTasks(Task *task)

@@ -43,8 +43,12 @@ public:
     ~TaskManager() override;
 
     // Queues `count` entries of `task` before the first entry of strictly lower
-    // priority and wakes the workers. Thread-safe.
-    void addTasks(Task *task, int count);
+    // priority and wakes the workers, unless `wake` is false: a caller that
+    // holds a lock the workers will want then calls wakeWorkers() once it has
+    // released it, so that they do not wake only to wait for it. Thread-safe.
+    void addTasks(Task *task, int count, bool wake = true);
+    // Wakes as many waiting workers as `count` entries need. Thread-safe.
+    void wakeWorkers(int count);
     // Removes every queued entry of `task` and returns how many it removed.
     // Units already taken by workers are not affected. Thread-safe.
     int cancelTasks(Task *task);

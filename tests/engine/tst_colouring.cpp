@@ -77,6 +77,8 @@ private slots:
     void defaultGradientTableEnds();
     void fillGradientCacheEdges_data();
     void fillGradientCacheEdges();
+    void tableInPiecesMatchesWhole_data();
+    void tableInPiecesMatchesWhole();
     void smoothingSteps_data();
     void smoothingSteps();
     void gradientStops();
@@ -194,6 +196,40 @@ void TestColouring::fillGradientCacheEdges()
     uint table[3] = {0, 0, 0};
     fillGradientCache(g, table, 3);
     QCOMPARE(table[entry], expected);
+}
+
+void TestColouring::tableInPiecesMatchesWhole_data()
+{
+    QTest::addColumn<Gradient>("gradient");
+    QTest::addColumn<int>("pieces");
+    Gradient odd;
+    // Starts late, ends early, a vertical step and a point out of order.
+    odd.red = curve({{0.2, 0.1}, {0.4, 0.9}, {0.4, 0.3}, {0.35, 0.6}, {0.8, 1.0}});
+    odd.green = curve({{0.5, 0.5}});
+    odd.blue = curve({{0, 1}, {0.01, 0}, {0.7, NaN}, {1, 0.2}});
+    Gradient empty = defaultGradient();
+    empty.green.clear();
+    QTest::newRow("default, 16 pieces") << defaultGradient() << 16;
+    QTest::newRow("default, 7 pieces") << defaultGradient() << 7;
+    QTest::newRow("odd curves, 16 pieces") << odd << 16;
+    QTest::newRow("odd curves, one entry each") << odd << 61;
+    QTest::newRow("an empty curve") << empty << 5;
+}
+
+// A table filled piece by piece, in any order, has the bits of the whole.
+void TestColouring::tableInPiecesMatchesWhole()
+{
+    QFETCH(Gradient, gradient);
+    QFETCH(int, pieces);
+    const int count = pieces == 61 ? 61 : N;
+    std::vector<uint> whole(size_t(count), 0u);
+    fillGradientCache(gradient, whole.data(), count);
+    const SmoothedGradient curves = smoothGradient(gradient);
+    std::vector<uint> table(size_t(count), 0u);
+    for (int p = pieces - 1; p >= 0; --p)
+        fillGradientCache(
+            curves, table.data(), count, p * count / pieces, (p + 1) * count / pieces);
+    QVERIFY(table == whole);
 }
 
 void TestColouring::smoothingSteps_data()

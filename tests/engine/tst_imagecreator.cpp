@@ -135,6 +135,33 @@ private:
     TestSemaphore *const m_entered;
 };
 
+// Holds the sampling of the strips above a plane height until released,
+// then samples as the generator does.
+class HoldingCreator : public ImageCreator
+{
+public:
+    HoldingCreator(TestSemaphore *open, double below)
+        : m_open(open)
+        , m_below(below)
+    { }
+
+protected:
+    void sampleStrip(const ZoruvorMath::Input &input, const ZoruvorMath::Output &output,
+        const ZoruvorMath::CalculationMethod *method, int maxIterations,
+        double detail) const override
+    {
+        if (input.originY < m_below) {
+            m_open->acquire();
+            m_open->release(); // for the strip's other parts
+        }
+        ImageCreator::sampleStrip(input, output, method, maxIterations, detail);
+    }
+
+private:
+    TestSemaphore *const m_open;
+    const double m_below;
+};
+
 struct View
 {
     QSize size;
@@ -182,6 +209,8 @@ private slots:
     void pixelsMatchDirectSamples();
     void quarterTurnTurnsThePicture();
     void stripGeometry();
+    void middleStripsFirstLastInParts();
+    void imageWhileRunningHoldsFinishedStrips();
     void withoutColoursOrMethod_data();
     void withoutColoursOrMethod();
     void destroyedWhileQueued();
@@ -449,6 +478,81 @@ void TestImageCreator::stripGeometry()
     QVERIFY(qAbs(first.originY - first.sinStep * 24 + first.cosStep * 51 - center.y()) < 1e-14);
 }
 
+void TestImageCreator::middleStripsFirstLastInParts()
+{
+    // One worker takes the units in the order they are handed out.
+    m_manager = std::make_unique<TaskManager>(1);
+    ZoruvorServices::setTaskManager(m_manager.get());
+    RecordingCreator creator;
+    configure(creator, {QSize(300, 600), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Low);
+    QCOMPARE(creator.totalTasks(), 11);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE(receiver.completions, 1);
+    QList<int> expected;
+    for (int i = 1; i <= 11; ++i)
+        expected.append(i);
+    QCOMPARE(receiver.progress, expected);
+
+    // Each strip's origin, top to bottom, tells which strip a unit sampled.
+    const QList<RecordingCreator::Strip> units = creator.strips();
+    QList<double> origins;
+    for (const RecordingCreator::Strip &unit : units) {
+        if (!origins.contains(unit.input.originY))
+            origins.append(unit.input.originY);
+    }
+    QCOMPARE(origins.size(), 11);
+    std::sort(origins.begin(), origins.end());
+    QList<int> order;
+    for (const RecordingCreator::Strip &unit : units)
+        order.append(origins.indexOf(unit.input.originY));
+    // From the middle outwards; the last quarter in two parts each, which
+    // together cover the strip's 304 columns with one shared column.
+    QCOMPARE(order, QList<int>({5, 4, 6, 3, 7, 2, 8, 1, 9, 9, 0, 0, 10, 10}));
+    for (int u = 0; u < units.size(); ++u) {
+        const RecordingCreator::Strip &unit = units.at(u);
+        if (u < 8) {
+            QCOMPARE(unit.width, 304);
+            continue;
+        }
+        const RecordingCreator::Strip &first = units.at(u & ~1);
+        const RecordingCreator::Strip &second = units.at(u | 1);
+        QCOMPARE(first.input.columnOffset, 0);
+        QCOMPARE(second.input.columnOffset, first.width - 1);
+        QCOMPARE(first.width + second.width - 1, 304);
+    }
+}
+
+void TestImageCreator::imageWhileRunningHoldsFinishedStrips()
+{
+    // Four strips; the top one (plane y about -1.42) waits.
+    TestSemaphore open;
+    HoldingCreator creator(&open, -1.0);
+    configure(
+        creator, {QSize(300, 180), QPointF(-0.7, 0.0), -0.45, 0.0}, 0.9, AntiAliasing::Medium);
+    QCOMPARE(creator.totalTasks(), 4);
+    Receiver receiver(&creator);
+    creator.start();
+    QTRY_COMPARE(receiver.progress.size(), 3);
+    const QImage during = creator.image();
+    open.release();
+    QTRY_COMPARE(receiver.completions, 1);
+    const QImage image = creator.image();
+
+    // A copy of its own: the strip finished since has not changed it.
+    QCOMPARE(during.size(), image.size());
+    bool drawnSince = false;
+    for (int y = 0; y < 59; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            QCOMPARE(during.pixel(x, y), 0xff000000u);
+            drawnSince = drawnSince || image.pixel(x, y) != 0xff000000u;
+        }
+    }
+    QVERIFY(drawnSince);
+    for (int y = 59; y < 180; ++y)
+        QVERIFY(std::memcmp(during.constScanLine(y), image.constScanLine(y), 300 * 4) == 0);
+}
+
 void TestImageCreator::withoutColoursOrMethod_data()
 {
     QTest::addColumn<bool>("hasMethod");
@@ -575,6 +679,7 @@ void TestImageCreator::picturesMatchPlainPath_data()
     QTest::addColumn<double>("angle");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("filter");
 
     ZoruvorType julia3 = mandelbrot(3);
     julia3.set = ZoruvorType::Julia;
@@ -584,24 +689,37 @@ void TestImageCreator::picturesMatchPlainPath_data()
     ship.formula = ZoruvorMath::Absolute;
     // Wide enough that the strips are computed in parts on four workers.
     const QSize size(640, 360);
+    const int medium = int(AntiAliasing::Medium);
     QTest::newRow("default view") << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316
-                                  << size;
+                                  << size << medium;
     QTest::newRow("deep view") << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330)
-                               << 4.0 << 0.0 << 5000 << size;
+                               << 4.0 << 0.0 << 5000 << size << medium;
     // The two views of the speed comparisons, at their size.
     QTest::newRow("default view, 1920x1080")
-        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080);
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << QSize(1920, 1080) << medium;
     QTest::newRow("deep view, 1920x1080")
         << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
-        << QSize(1920, 1080);
+        << QSize(1920, 1080) << medium;
     QTest::newRow("default view, 20000 iterations, odd size")
-        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187);
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 20000 << QSize(331, 187) << medium;
     // Orbits near the boundary that settle slowly, ended by the proof.
     QTest::newRow("seahorse valley, 20000 iterations")
-        << mandelbrot() << QPointF(-0.7436, 0.1318) << 2.0 << 0.0 << 20000 << QSize(320, 180);
+        << mandelbrot() << QPointF(-0.7436, 0.1318) << 2.0 << 0.0 << 20000 << QSize(320, 180)
+        << medium;
     QTest::newRow("julia 3 conjugate, turned")
-        << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size;
-    QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size;
+        << julia3 << QPointF(0.1, -0.05) << 0.2 << 30.0 << 1000 << size << medium;
+    // Every filter across the seams between the parts of a strip.
+    QTest::newRow("default view, no anti-aliasing")
+        << mandelbrot() << QPointF(-0.7, 0.0) << -0.45 << 0.0 << 316 << size
+        << int(AntiAliasing::None);
+    QTest::newRow("deep view, low anti-aliasing")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << size << int(AntiAliasing::Low);
+    QTest::newRow("deep view, high anti-aliasing")
+        << mandelbrot() << QPointF(-0.743643887037151, 0.131825904205330) << 4.0 << 0.0 << 5000
+        << size << int(AntiAliasing::High);
+    QTest::newRow("burning ship") << ship << QPointF(-1.76, -0.03) << 1.5 << 0.0 << 2000 << size
+                                  << medium;
 }
 
 // The generator's picture (batches, SIMD, cycle exit, strips in parts) has
@@ -615,6 +733,7 @@ void TestImageCreator::picturesMatchPlainPath()
     QFETCH(double, angle);
     QFETCH(int, limit);
     QFETCH(QSize, size);
+    QFETCH(int, filter);
 
     // The depth that gives the limit at this zoom.
     double depth = std::log10(limit / std::max(zoom + 1.45, 1.0));
@@ -625,7 +744,8 @@ void TestImageCreator::picturesMatchPlainPath()
     QCOMPARE(ZoruvorMath::iterationLimit(depth, zoom), limit);
 
     const CalculationSettings calculation = ZoruvorUtils::defaultGeneratorSettings();
-    const RenderSettings render = ZoruvorUtils::defaultViewSettings();
+    RenderSettings render = ZoruvorUtils::defaultViewSettings();
+    render.antiAliasing = filter;
     Position position;
     position.center = center;
     position.zoom = zoom;

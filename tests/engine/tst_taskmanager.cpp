@@ -71,6 +71,7 @@ private slots:
     void ordersByPriorityThenArrival();
     void cancelRemovesOnlyThatTask();
     void idleWorkerWakesAndEachEntryRunsOnce();
+    void entriesQueuedQuietlyRunOnceWoken();
     void entriesQueuedAtDestructionNeverRun();
 };
 
@@ -145,6 +146,21 @@ void TestTaskManager::idleWorkerWakesAndEachEntryRunsOnce()
 
     manager.addTasks(&a, 500);
     QTRY_COMPARE(a.runs.load(), 501);
+    QCOMPARE(manager.cancelTasks(&a), 0);
+}
+
+void TestTaskManager::entriesQueuedQuietlyRunOnceWoken()
+{
+    NamedTask a("A", 0, nullptr);
+    TaskManager manager(3);
+    QThread::msleep(20); // the workers asleep on an empty queue
+    // Fewer entries than workers, then more.
+    manager.addTasks(&a, 2, false);
+    manager.wakeWorkers(2);
+    QTRY_COMPARE(a.runs.load(), 2);
+    manager.addTasks(&a, 40, false);
+    manager.wakeWorkers(40);
+    QTRY_COMPARE(a.runs.load(), 42);
     QCOMPARE(manager.cancelTasks(&a), 0);
 }
 
