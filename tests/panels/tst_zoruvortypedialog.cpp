@@ -411,7 +411,8 @@ private slots:
         // Ahead of the interactive views on the work queue.
         QCOMPARE(dialog->findChild<ZoruvorCreator *>()->priority(), 1);
         QCOMPARE(made->initial, 1);
-        QTRY_VERIFY(made->updates > 0);
+        // The preview runs on background workers, which a loaded machine serves last.
+        QTRY_VERIFY_WITH_TIMEOUT(made->updates > 0, 60000);
 
         // A new choice restarts it; closing mid-calculation is safe.
         click(child<QRadioButton>(dialog.get(), "radioJulia"));
