@@ -133,7 +133,7 @@ HWY_INLINE void stepVector(V fx, V fy, V xx, V yy, V cx, V cy, V &x, V &y)
 // its point started, so its own iteration count is it - start. Events (an
 // escape, a lane at its limit, the end of a block) are handled in scalar code
 // on the lanes stored to memory; between them only the vector step runs.
-template<int N, Formula F, bool Julia>
+template<int N, Formula F>
 bool iterateKernel(const BatchRequest &rq)
 {
     const hn::ScalableTag<double> d;
@@ -144,6 +144,8 @@ bool iterateKernel(const BatchRequest &rq)
     const size_t total = Streams * lanes;
 
     const int maxIterations = rq.maxIterations;
+    // Only where a lane takes its point: C is the point itself or the constant.
+    const bool julia = rq.julia;
     if (maxIterations <= 0) {
         std::fill_n(rq.results, rq.count, 0.0);
         return true;
@@ -193,8 +195,8 @@ bool iterateKernel(const BatchRequest &rq)
             laneIndex[lane] = next++;
             laneX[lane] = x;
             laneY[lane] = y;
-            laneCx[lane] = Julia ? rq.cx : x;
-            laneCy[lane] = Julia ? rq.cy : y;
+            laneCx[lane] = julia ? rq.cx : x;
+            laneCy[lane] = julia ? rq.cy : y;
             laneStart[lane] = it;
             saveAt[lane] = double(it + 1);
             ++active;
@@ -485,41 +487,35 @@ bool iterateKernel(const BatchRequest &rq)
 #undef ZORUVOR_STORE2
 }
 
-template<bool Julia, Formula F>
+template<Formula F>
 bool iterateWithExponent(const BatchRequest &rq)
 {
     switch (rq.exponent) {
     case 2:
-        return iterateKernel<2, F, Julia>(rq);
+        return iterateKernel<2, F>(rq);
     case 3:
-        return iterateKernel<3, F, Julia>(rq);
+        return iterateKernel<3, F>(rq);
     case 4:
-        return iterateKernel<4, F, Julia>(rq);
+        return iterateKernel<4, F>(rq);
     case 5:
-        return iterateKernel<5, F, Julia>(rq);
+        return iterateKernel<5, F>(rq);
     default:
-        return iterateKernel<6, F, Julia>(rq);
-    }
-}
-
-template<bool Julia>
-bool iterateWithFormula(const BatchRequest &rq)
-{
-    switch (rq.formula) {
-    case Conjugate:
-        return iterateWithExponent<Julia, Conjugate>(rq);
-    case Absolute:
-        return iterateWithExponent<Julia, Absolute>(rq);
-    case AbsoluteImaginary:
-        return iterateWithExponent<Julia, AbsoluteImaginary>(rq);
-    default:
-        return iterateWithExponent<Julia, Normal>(rq);
+        return iterateKernel<6, F>(rq);
     }
 }
 
 bool IterateBatch(const BatchRequest &rq)
 {
-    return rq.julia ? iterateWithFormula<true>(rq) : iterateWithFormula<false>(rq);
+    switch (rq.formula) {
+    case Conjugate:
+        return iterateWithExponent<Conjugate>(rq);
+    case Absolute:
+        return iterateWithExponent<Absolute>(rq);
+    case AbsoluteImaginary:
+        return iterateWithExponent<AbsoluteImaginary>(rq);
+    default:
+        return iterateWithExponent<Normal>(rq);
+    }
 }
 
 const char *TargetName()

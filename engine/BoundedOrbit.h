@@ -91,8 +91,10 @@ inline void step(double &x, double &y, double cx, double cy)
 // saw, contraction its estimate of the cycle's multiplier, the product of
 // N |z_j|^(N-1) over the period; they only choose the disk (r0 = 2 distance /
 // (1 - contraction)): a wrong estimate makes the proof fail, never wrong.
+// Not inlined: it runs rarely, and the kernels of every instruction set call
+// this one copy.
 template<int N, Formula F>
-bool provenBounded(
+__attribute__((noinline)) bool provenBounded(
     double x, double y, double cx, double cy, int period, double distance, double contraction)
 {
     using namespace bounded;

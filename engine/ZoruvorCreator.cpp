@@ -13,6 +13,13 @@
 
 namespace {
 
+// The workers go on changing the list under the lock while its reader uses
+// what it was handed without it: a list of its own, sharing no data.
+QList<QRect> detachedCopy(const QList<QRect> &regions)
+{
+    return QList<QRect>(regions.cbegin(), regions.cend());
+}
+
 // Zero-filled, so that a strip never shows what the memory held before; null
 // when the size is absurd or the memory is not there.
 std::unique_ptr<double[]> allocateBuffer(const QSize &size)
@@ -157,7 +164,7 @@ ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
     case InitialUpdate:
         if (m_buffer) {
             data->setBuffer(m_buffer.get(), m_bufferSize.width(), m_resolution);
-            data->setValidRegions(m_validRegions);
+            data->setValidRegions(detachedCopy(m_validRegions));
         } else {
             data->clear();
             news = InvalidUpdate;
@@ -165,7 +172,7 @@ ZoruvorCreator::UpdateStatus ZoruvorCreator::updateData(ZoruvorData *data)
         break;
     case PartialUpdate:
         if (data->buffer)
-            data->setValidRegions(m_validRegions);
+            data->setValidRegions(detachedCopy(m_validRegions));
         else
             news = NoUpdate;
         break;
