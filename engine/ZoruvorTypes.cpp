@@ -211,7 +211,7 @@ bool readCurve(QDataStream &s, QPolygonF &curve)
 } // namespace
 
 // Qt's colour record, written by hand so that only the RGB and invalid
-// forms ever reach a file; they are the bytes Qt writes for those specs.
+// forms ever reach a file; they are the bytes Qt writes for those models.
 void writeColorRecord(QDataStream &s, const QColor &color)
 {
     if (!color.isValid()) {

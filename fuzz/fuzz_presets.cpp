@@ -6,6 +6,22 @@
 
 #include "engine/ZoruvorSettings.h"
 
+#include <QDataStream>
+
+namespace {
+
+// The colour's model (QColor::Rgb, Hsv, ...), the first byte of Qt's own
+// record of a colour.
+int colourModel(const QColor &colour)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << colour;
+    return record.isEmpty() ? -1 : int(qint8(record.at(0)));
+}
+
+} // namespace
+
 FUZZ_INITIALIZE(registerDataStructures())
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -15,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         [](const QMap<QString, Preset> &read) {
             for (const Preset &preset : read) {
                 const QColor &c = preset.backgroundColor;
-                FUZZ_CHECK(!c.isValid() || c.spec() == QColor::Rgb || c.spec() == QColor::Hsv
-                    || c.spec() == QColor::Cmyk || c.spec() == QColor::Hsl);
+                const int model = colourModel(c);
+                FUZZ_CHECK(!c.isValid() || model == QColor::Rgb || model == QColor::Hsv
+                    || model == QColor::Cmyk || model == QColor::Hsl);
             }
         },
         [](const Preset &again, const Preset &read) {

@@ -95,8 +95,8 @@ private slots:
     void viewModeEnablesRadios();
     void backgroundDebounced();
     void backgroundEchoChangesNothing();
-    void backgroundOfAnotherSpecStays_data();
-    void backgroundOfAnotherSpecStays();
+    void backgroundOfAnotherModelStays_data();
+    void backgroundOfAnotherModelStays();
 
     void restore();
     void store_data();
@@ -446,7 +446,7 @@ void TestImageInspector::backgroundEchoChangesNothing()
     QCOMPARE(document.model.backgroundColor(), QColor(16, 32, 48));
 }
 
-void TestImageInspector::backgroundOfAnotherSpecStays_data()
+void TestImageInspector::backgroundOfAnotherModelStays_data()
 {
     QTest::addColumn<QColor>("colour");
     QTest::newRow("HSV") << QColor::fromHsv(200, 120, 90);
@@ -456,7 +456,7 @@ void TestImageInspector::backgroundOfAnotherSpecStays_data()
 
 // A document's background that is not 8-bit RGB reaches the triangle, which
 // keeps 8-bit RGB, but is not written back in that form.
-void TestImageInspector::backgroundOfAnotherSpecStays()
+void TestImageInspector::backgroundOfAnotherModelStays()
 {
     QFETCH(QColor, colour);
     Document document;
@@ -466,7 +466,7 @@ void TestImageInspector::backgroundOfAnotherSpecStays()
     QCOMPARE(document.child<ColorWheel>("backgroundColor")->color().rgb(), colour.rgb());
     QTest::qWait(120); // beyond the triangle's 50 ms write-back
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(document.model.backgroundColor().spec(), colour.spec());
+    // QColor's == compares the colour model as well as the components.
     QVERIFY(document.model.backgroundColor() == colour);
 
     // What the user changes is written.
