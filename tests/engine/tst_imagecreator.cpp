@@ -29,6 +29,15 @@
 
 namespace {
 
+// The progress values of a run of `strips` strips: 1, 2, ... strips.
+QList<int> countTo(int strips)
+{
+    QList<int> values;
+    for (int i = 1; i <= strips; ++i)
+        values.append(i);
+    return values;
+}
+
 // Collects the signals on the test thread (connected queued).
 class Receiver : public QObject
 {
@@ -324,10 +333,7 @@ void TestImageCreator::progressInOrderThenOneCompletion()
     Receiver receiver(&creator);
     creator.start();
     QTRY_COMPARE(receiver.completions, 1);
-    QList<int> expected;
-    for (int i = 1; i <= 11; ++i)
-        expected.append(i);
-    QCOMPARE(receiver.progress, expected);
+    QCOMPARE(receiver.progress, countTo(11));
 
     // Starting a finished generator again has nothing left to do.
     creator.start();
@@ -489,10 +495,7 @@ void TestImageCreator::middleStripsFirstLastInParts()
     Receiver receiver(&creator);
     creator.start();
     QTRY_COMPARE(receiver.completions, 1);
-    QList<int> expected;
-    for (int i = 1; i <= 11; ++i)
-        expected.append(i);
-    QCOMPARE(receiver.progress, expected);
+    QCOMPARE(receiver.progress, countTo(11));
 
     // Each strip's origin, top to bottom, tells which strip a unit sampled.
     const QList<RecordingCreator::Strip> units = creator.strips();
